@@ -1,0 +1,33 @@
+#pragma once
+// Subcommands of logicgrid-cli register themselves at static initialisation, so each
+// command lives in its own file and main.cpp never changes when one is added.
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace LogicGridCli {
+
+// Exit code for bad input: one line on standard error, never a crash.
+constexpr int kExitBadInput = 2;
+
+// Adds a subcommand to the app. The returned callback runs when it was chosen and
+// gives the exit code.
+using CommandSetup = std::function<std::function<int()>(CLI::App& app)>;
+
+struct CommandRegistrar {
+  CommandRegistrar(std::string name, CommandSetup setup);
+};
+
+struct RegisteredCommand {
+  std::string name;
+  CommandSetup setup;
+};
+std::vector<RegisteredCommand>& Commands();
+
+// Reads a whole file, or standard input when path is empty or "-". Raises
+// Orvek::Utility::IOError with a message naming the file.
+std::string ReadInput(const std::string& path);
+
+}  // namespace LogicGridCli

@@ -1,0 +1,31 @@
+# Shared by play.sh, test.sh and .ci/run: the Debian packages the project needs and
+# the check that installs them (as root) or names the exact command (otherwise).
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcli11-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libunibreak-dev libfontconfig-dev fonts-noto-cjk
+)
+FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+
+# ensure_packages NAME...: installs what is missing, or prints the apt-get line and fails.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "Missing packages. Run:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    return 1
+  fi
+}
+
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
