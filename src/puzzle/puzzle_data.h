@@ -1,0 +1,47 @@
+#pragma once
+// A puzzle: the hidden answer and the clues shown to the player. Made either by the
+// generator from a random source or read back from its record form.
+#include <vector>
+
+#include "puzzle/category_item.h"
+#include "puzzle/clue.h"
+#include "puzzle/randomizer_interface.h"
+#include "utility/json/json_value.h"
+
+namespace LogicPuzzle {
+
+// [rows, columns]: row i is answer group i, column c holds the items of category c.
+// Every row has the same length.
+using AnswerMatrix = std::vector<std::vector<CategoryItem>>;
+
+class PuzzleData {
+ public:
+  PuzzleData() = default;
+  PuzzleData(AnswerMatrix answer, std::vector<Clue> clues);
+
+  // Generates a puzzle of countCategory categories with countItem items each. The
+  // random source is borrowed for the call only. More than 16 categories or 7 items
+  // exhaust the pools and raise ArgumentOutOfRangeError.
+  PuzzleData(int countCategory, int countItem, IRandomizer& rnd);
+
+  // Reads a puzzle record, or the puzzle part of a game record. Malformed records
+  // raise ArgumentOutOfRangeError with the fixed texts as parameter name, or the
+  // parse errors of the item and clue texts.
+  explicit PuzzleData(const Orvek::Utility::JsonObject& json);
+  // As above; anything but an object counts as no record.
+  explicit PuzzleData(const Orvek::Utility::JsonValue& json);
+
+  // "mtx" and "clue"; readable appends ":" and the readable text to every entry.
+  Orvek::Utility::JsonObject SerializeDictionary(bool readable) const;
+
+  const AnswerMatrix& answer() const { return answer_; }
+  void SetAnswer(AnswerMatrix answer) { answer_ = std::move(answer); }
+  const std::vector<Clue>& clues() const { return clues_; }
+  void SetClues(std::vector<Clue> clues) { clues_ = std::move(clues); }
+
+ private:
+  AnswerMatrix answer_;
+  std::vector<Clue> clues_;
+};
+
+}  // namespace LogicPuzzle
