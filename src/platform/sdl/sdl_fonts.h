@@ -1,0 +1,43 @@
+#pragma once
+// Finding and opening the fonts the game draws with. One family must cover Latin and
+// Japanese; preference: Noto Sans CJK JP, then IPA Gothic, then any font for "ja".
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+struct _TTF_Font;
+
+namespace Orvek::Platform::Sdl {
+
+struct FontFace {
+  std::string path;
+  int index = 0;  // face index inside a font collection (.ttc)
+};
+
+// The regular or bold face. An explicit file (a setting, or LOGICGRID_FONT) wins;
+// then fontconfig. Nullopt when nothing covers Japanese.
+std::optional<FontFace> FindFontFace(bool bold, const std::string& overridePath = {});
+
+// What to install when no font is found, for the error message.
+const char* FontInstallHint();
+
+// Opens faces on demand and keeps them per (pixel size, bold). Owns every TTF_Font it
+// returns; they stay valid until the cache is destroyed. TTF must be initialised.
+class FontCache {
+ public:
+  FontCache(FontFace regular, std::optional<FontFace> bold);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // Null only when the file cannot be opened (the error is logged once).
+  _TTF_Font* Get(int pixelSize, bool bold);
+
+ private:
+  FontFace regular_;
+  std::optional<FontFace> bold_;
+  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+};
+
+}  // namespace Orvek::Platform::Sdl
