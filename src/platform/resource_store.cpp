@@ -1,0 +1,153 @@
+#include "platform/resource_store.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "utility/log.h"
+
+namespace Orvek::Platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::mutex& RootMutex() {
+  static std::mutex m;
+  return m;
+}
+fs::path& RootOverride() {
+  static fs::path root;
+  return root;
+}
+
+bool IsDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool IsRegularFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+fs::path DefaultRoot() {
+  if (const char* env = std::getenv("LOGICGRID_RESOURCES"); env && *env) return fs::path(env);
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) {
+    const fs::path exeDir = exe.parent_path();
+    // build/bin/<exe> in a development tree; <prefix>/bin/<exe> beside <prefix>/resources.
+    for (const fs::path& candidate : {exeDir.parent_path().parent_path() / "resources", exeDir.parent_path() / "resources"}) {
+      if (IsDirectory(candidate)) return candidate;
+    }
+  }
+  return fs::path("resources");
+}
+
+template <class Container>
+std::optional<Container> ReadWhole(const fs::path& file, std::string_view path) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Utility::Log::Warning("Resource Read Error : {0}", std::string(path));
+    return std::nullopt;
+  }
+  Container out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Utility::Log::Warning("Resource Read Error : {0}", std::string(path));
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::string Dotted(std::string_view ext) {
+  if (!ext.empty() && ext.front() == '.') return std::string(ext);
+  return "." + std::string(ext);
+}
+
+}  // namespace
+
+fs::path ResourceStore::ResourceRoot() {
+  {
+    std::lock_guard lock(RootMutex());
+    if (!RootOverride().empty()) return RootOverride();
+  }
+  return DefaultRoot();
+}
+
+void ResourceStore::SetResourceRoot(fs::path dir) {
+  std::lock_guard lock(RootMutex());
+  RootOverride() = std::move(dir);
+}
+
+bool ResourceStore::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '\\' || c == ':') return false;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::optional<fs::path> ResourceStore::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  if (!IsSafePath(path)) {
+    Utility::Log::Warning("Refused resource path : {0}", std::string(path));
+    return std::nullopt;
+  }
+  const fs::path root = ResourceRoot();
+  const fs::path exact = root / fs::path(std::string(path));
+  if (IsRegularFile(exact)) return exact;
+
+  const fs::path folder = exact.parent_path();
+  const std::string name = exact.filename().string();
+  if (extensions.size() > 0) {
+    for (const std::string_view ext : extensions) {
+      fs::path candidate = folder / (name + Dotted(ext));
+      if (IsRegularFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+  }
+
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::string> best;
+  const std::string prefix = name + ".";
+  for (const auto& entry : it) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+    if (file.find('.', prefix.size()) != std::string::npos) continue;
+    if (!IsRegularFile(entry.path())) continue;
+    if (!best || file < *best) best = file;
+  }
+  if (!best) return std::nullopt;
+  return folder / *best;
+}
+
+bool ResourceStore::Exists(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  return Resolve(path, extensions).has_value();
+}
+
+std::optional<std::string> ResourceStore::LoadText(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  const auto file = Resolve(path, extensions);
+  if (!file) return std::nullopt;
+  return ReadWhole<std::string>(*file, path);
+}
+
+std::optional<std::vector<std::uint8_t>> ResourceStore::LoadBytes(std::string_view path,
+                                                                   std::initializer_list<std::string_view> extensions) {
+  const auto file = Resolve(path, extensions);
+  if (!file) return std::nullopt;
+  return ReadWhole<std::vector<std::uint8_t>>(*file, path);
+}
+
+}  // namespace Orvek::Platform

@@ -1,0 +1,46 @@
+#pragma once
+// The resource store: read-only files under one root folder (resources/), addressed
+// by a relative path with "/" separators and usually without extension, as templates
+// and assets name them ("Data/text" finds "Data/text.json").
+//
+// A path that could leave the root is refused: absolute paths, "." or ".." segments,
+// empty segments, backslashes, ":" and control characters including NUL. A refused
+// path answers nullopt and logs a warning; a path that is merely missing answers
+// nullopt silently. Safe from any thread.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvek::Platform {
+
+class ResourceStore {
+ public:
+  // The root: the one set by SetResourceRoot, else $LOGICGRID_RESOURCES, else
+  // "resources" beside the executable's parent folder (<exe>/../../resources, as in
+  // build/bin), else ./resources.
+  static std::filesystem::path ResourceRoot();
+  // An empty path drops the override.
+  static void SetResourceRoot(std::filesystem::path dir);
+
+  // True when path is acceptable as a resource path (see above).
+  static bool IsSafePath(std::string_view path);
+
+  // The file a resource path names: the exact file when it exists, else the file in
+  // the same folder whose name is the last segment plus one of extensions (tried in
+  // order), or, when extensions is empty, plus any "." extension (the alphabetically
+  // first of them). Nullopt when refused or not found.
+  static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                      std::initializer_list<std::string_view> extensions = {});
+
+  static bool Exists(std::string_view path, std::initializer_list<std::string_view> extensions = {});
+  static std::optional<std::string> LoadText(std::string_view path,
+                                             std::initializer_list<std::string_view> extensions = {});
+  static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path,
+                                                            std::initializer_list<std::string_view> extensions = {});
+};
+
+}  // namespace Orvek::Platform

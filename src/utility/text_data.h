@@ -1,0 +1,44 @@
+#pragma once
+// The localized text table: every visible text is asked for by id and answered in the
+// current language. The table is the resource "Data/text": a JSON object whose member
+// "" lists the language codes and whose other members map an id to one text per
+// language. References written "【id】" are expanded once, when the table is loaded.
+//
+// Process-wide state, main thread only. The first Text call loads the table for the
+// language chosen from the system language ("jp" for Japanese, "en" otherwise), unless
+// SetLanguage chose one before.
+#include <string>
+#include <string_view>
+
+namespace Orvek {
+
+class TextData {
+ public:
+  TextData() = delete;
+
+  // The text of id in the current language, or id itself (with an error log) when the
+  // table lacks it. Loading errors of a broken table propagate from here.
+  static std::string Text(std::string_view id);
+
+  // The current language code, chosen on first call.
+  static std::string GetCurrentLang();
+
+  // Loads the table for GetCurrentLang().
+  static void SetMasterData();
+
+  // Loads the table for lang, replacing the current one. A code the table does not list
+  // selects its first column.
+  static void ChangeLanguage(std::string_view lang);
+
+  // Forces the language (the tools' --lang option). Before first use it only fixes the
+  // choice; once a table is loaded it reloads it in that language.
+  static void SetLanguage(std::string_view lang);
+
+  // English only: the first letter capitalised when it is a lowercase ASCII letter.
+  static std::string ProcSentence(std::string_view txt);
+
+  // Forgets the table and the language, as at process start (tests, tools).
+  static void Reset();
+};
+
+}  // namespace Orvek
