@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "puzzle/randomizer_clock_seed.h"
+#include "platform/random_clock.h"
 
 namespace LogicPuzzle {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr double kDivisor = 2147483647.1;
 }  // namespace
 
-RandomizerLinear::RandomizerLinear() : x_(ClockSeed()) {}
+RandomizerLinear::RandomizerLinear() : x_(static_cast<std::uint32_t>(Orvek::Platform::LocalTicks())) {}
 
 RandomizerLinear::RandomizerLinear(int seed) : x_(static_cast<std::uint32_t>(seed)) {}
 

@@ -1,6 +1,6 @@
 #include "puzzle/randomizer_xorshift.h"
 
-#include "puzzle/randomizer_clock_seed.h"
+#include "platform/random_clock.h"
 
 namespace LogicPuzzle {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr double kDivisor = 4294967295.1;
 }  // namespace
 
-RandomizerXorshift::RandomizerXorshift() { Seed(ClockSeed()); }
+RandomizerXorshift::RandomizerXorshift() { Seed(static_cast<std::uint32_t>(Orvek::Platform::LocalTicks())); }
 
 RandomizerXorshift::RandomizerXorshift(int seed) { Seed(static_cast<std::uint32_t>(seed)); }
 
