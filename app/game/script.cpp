@@ -1,0 +1,99 @@
+#include "script.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace LogicGridGame {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+[[noreturn]] void Fail(int line, const std::string& why) {
+  throw std::invalid_argument("line " + std::to_string(line) + ": " + why);
+}
+
+template <class T>
+T Number(std::string_view w, int line, const char* what) {
+  T v{};
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  if (ec != std::errc() || p != w.data() + w.size()) Fail(line, std::string(what) + " must be a number, not '" + std::string(w) + "'");
+  return v;
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ParseScript(std::string_view text) {
+  std::vector<ScriptCommand> out;
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto w = Words(line);
+    if (w.empty() || w[0].front() == '#') {
+      if (end == text.size()) break;
+      continue;
+    }
+    ScriptCommand c{};
+    c.line = lineNo;
+    auto args = [&](std::size_t n) {
+      if (w.size() - 1 != n)
+        Fail(lineNo, "'" + std::string(w[0]) + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments"));
+    };
+    const std::string_view cmd = w[0];
+    if (cmd == "frames") {
+      args(1);
+      c.kind = ScriptCommand::Kind::Frames;
+      c.count = Number<int>(w[1], lineNo, "the frame count");
+      if (c.count < 0) Fail(lineNo, "the frame count must not be negative");
+    } else if (cmd == "tap") {
+      if (w.size() < 2) Fail(lineNo, "'tap' takes an object path");
+      c.kind = ScriptCommand::Kind::Tap;
+      // Object names may contain spaces: the path is the rest of the line.
+      c.text = std::string(line.substr(line.find(w[1])));
+      while (!c.text.empty() && (c.text.back() == ' ' || c.text.back() == '\t')) c.text.pop_back();
+    } else if (cmd == "tapat") {
+      args(2);
+      c.kind = ScriptCommand::Kind::TapAt;
+      c.x = Number<float>(w[1], lineNo, "X");
+      c.y = Number<float>(w[2], lineNo, "Y");
+    } else if (cmd == "key") {
+      args(1);
+      if (w[1] != "back") Fail(lineNo, "unknown key '" + std::string(w[1]) + "' (known: back)");
+      c.kind = ScriptCommand::Kind::Key;
+      c.text = "back";
+    } else if (cmd == "pause" || cmd == "resume" || cmd == "quit") {
+      args(0);
+      c.kind = cmd == "pause" ? ScriptCommand::Kind::Pause
+               : cmd == "resume" ? ScriptCommand::Kind::Resume
+                                 : ScriptCommand::Kind::Quit;
+    } else if (cmd == "screenshot" || cmd == "dump") {
+      args(1);
+      c.kind = cmd == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;
+      c.text = std::string(w[1]);
+    } else {
+      Fail(lineNo, "unknown command '" + std::string(cmd) + "'");
+    }
+    out.push_back(std::move(c));
+    if (end == text.size()) break;
+  }
+  return out;
+}
+
+}  // namespace LogicGridGame

@@ -1,0 +1,31 @@
+#pragma once
+// Automation scripts for the game executable: one command a line.
+//   frames N          run N frames
+//   tap PATH          tap the object at PATH (from the scene root)
+//   tapat X Y         tap the canvas point (X, Y)
+//   key back          press the back key
+//   pause | resume    send the application pause / resume
+//   screenshot FILE   save the current frame as PNG
+//   dump FILE         write the scene as YAML
+//   quit              quit the application (the game saves first)
+// Blank lines and lines starting with "#" are ignored.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LogicGridGame {
+
+struct ScriptCommand {
+  enum class Kind { Frames, Tap, TapAt, Key, Pause, Resume, Screenshot, Dump, Quit };
+  Kind kind;
+  int line = 0;        // 1-based line in the script
+  int count = 0;       // Frames
+  float x = 0, y = 0;  // TapAt
+  std::string text;    // Tap path, key name, file
+};
+
+// Parses a whole script. A bad line raises std::invalid_argument with
+// "line N: reason".
+std::vector<ScriptCommand> ParseScript(std::string_view text);
+
+}  // namespace LogicGridGame
