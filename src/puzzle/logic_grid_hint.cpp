@@ -1,0 +1,354 @@
+// The hint engine: a wrong mark to take back, then a mark one clue forces, then a mark
+// the grid forces. The generator drives the same rules to decide when its clues suffice.
+#include <string>
+
+#include "puzzle/logic_grid.h"
+#include "utility/errors.h"
+#include "utility/format.h"
+#include "utility/text_data.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonValue;
+
+// ---- Hint ----
+
+void LogicGrid::Hint::AddReason(const Clue& clue, int clueNo) {
+  reason.push_back(JsonObject{{"o", JsonValue("c")}, {"n", JsonValue(clueNo)}, {"c", JsonValue(clue.ToString())}});
+}
+
+void LogicGrid::Hint::AddReason(CategoryItem v1, CellState cell, CategoryItem v2) {
+  reason.push_back(JsonObject{{"o", JsonValue(cell == CellState::VCheck ? "==" : "!=")},
+                              {"r1", JsonValue(v1.ToString())},
+                              {"r2", JsonValue(v2.ToString())}});
+}
+
+namespace {
+
+std::string StringOf(const JsonObject& o, std::string_view key) {
+  const JsonValue* v = o.Find(key);
+  if (v == nullptr) return {};
+  if (const auto* s = v->TryGet<std::string>()) return *s;
+  return {};
+}
+
+std::string Readable(const std::string& itemText) { return CategoryItem(itemText).ToReadableString(); }
+
+}  // namespace
+
+std::string LogicGrid::Hint::ToReadableString() const {
+  using Orvek::TextData;
+  using Orvek::Utility::Format;
+  std::string reasons;
+  for (const JsonObject& r : reason) {
+    std::string o = StringOf(r, "o");
+    if (o == "c") {
+      const JsonValue* n = r.Find("n");
+      reasons += Format(TextData::Text("CLUENOVALUE"), n ? *n : JsonValue(), Clue(StringOf(r, "c")).ToReadableString());
+    } else if (o == "==" || o == "!=") {
+      reasons += Readable(StringOf(r, "r1")) + TextData::Text(o) + Readable(StringOf(r, "r2")) + TextData::Text("AND");
+    }
+  }
+  std::string conclusion;
+  switch (hint) {
+    case HintType::VMiss:
+      conclusion = Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString());
+      break;
+    case HintType::XMiss:
+      conclusion = Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString());
+      break;
+    case HintType::XCheck:
+      conclusion = ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString();
+      break;
+    case HintType::VCheck:
+      conclusion = ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString();
+      break;
+  }
+  if (reasons.empty()) return Format(TextData::Text("SENTENCE"), conclusion);
+  return Format(TextData::Text("*SO*"), reasons, conclusion);
+}
+
+// ---- Finding hints ----
+
+std::optional<LogicGrid::Hint> LogicGrid::GetHint() const {
+  if (auto h = GetMissfixHint()) return h;
+  if (auto h = GetClueHint(false)) return h;
+  return SerchInferHint();
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::GetMissfixHint() const {
+  std::optional<Hint> found;
+  cellState.ForEach([&](GridPos pos, CellState s) {
+    if (found) return;
+    CategoryItem v = GetCategoryItem(pos.vcat, pos.vidx);
+    CategoryItem h = GetCategoryItem(pos.hcat, pos.hidx);
+    int c = getMissClueNo(pos, s);
+    if (c >= 0) {
+      found.emplace(s == CellState::VCheck ? Hint::HintType::VMiss : Hint::HintType::XMiss, v, h);
+      found->AddReason(clueList[static_cast<std::size_t>(c)], c + 1);
+    } else if (s == CellState::XCheck && IsCorrect(pos)) {
+      found.emplace(Hint::HintType::XMiss, v, h);
+    } else if (s == CellState::VCheck && !IsCorrect(pos)) {
+      found.emplace(Hint::HintType::VMiss, v, h);
+    }
+  });
+  return found;
+}
+
+int LogicGrid::CodeOf(CategoryItem a, CategoryItem b) const { return GetInferGrid(GetCrossPosition(a, b)); }
+
+std::optional<LogicGrid::Hint> LogicGrid::GetClueHint(bool vonry) const {
+  const int n = countItem;
+  for (int i = 0; i < CountClue(); ++i) {
+    const Clue& clue = clueList[static_cast<std::size_t>(i)];
+    const CategoryItem v1 = clue.v1();
+    const CategoryItem v2 = clue.v2();
+    std::optional<Hint> candidate;
+    switch (clue.op()) {
+      case Clue::Opecode::Equal:
+        if (GetCellState(GetCrossPosition(v1, v2)) != CellState::VCheck) candidate.emplace(Hint::HintType::VCheck, v1, v2);
+        break;
+      case Clue::Opecode::NotEqual:
+        if (CodeOf(v1, v2) == 0) candidate.emplace(Hint::HintType::XCheck, v1, v2);
+        break;
+      case Clue::Opecode::Less:
+      case Clue::Opecode::Greater: {
+        const bool less = clue.op() == Clue::Opecode::Less;
+        const int cat = CategoryIndex(v2.category());
+        const int p = SortedPosition(cat, v2);
+        if (less ? p < 2 : p >= n - 2) {
+          // The partner can only be the extreme item on the far side of v2.
+          CategoryItem extreme = GetCategoryItem(cat, less ? 0 : n - 1);
+          if (CodeOf(v1, extreme) == 0) candidate.emplace(Hint::HintType::VCheck, v1, extreme);
+        } else {
+          for (int k = 0; k < n; ++k) {
+            CategoryItem x = GetCategoryItem(cat, k);
+            bool ruledOut = less ? x.item() >= v2.item() : x.item() <= v2.item();
+            if (ruledOut && CodeOf(v1, x) == 0) candidate.emplace(Hint::HintType::XCheck, v1, x);
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    if (!candidate) continue;
+    if (!vonry || candidate->hint == Hint::HintType::VCheck) {
+      candidate->AddReason(clue, i + 1);
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::VCheckHint(int hcat, int vcat, int hidx, int vidx) const {
+  if (GetCellState(GridPos(hcat, vcat, hidx, vidx)) == CellState::VCheck) return std::nullopt;
+  return Hint(Hint::HintType::VCheck, GetCategoryItem(vcat, vidx), GetCategoryItem(hcat, hidx));
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::XCheckHint(int hcat, int vcat, int hidx, int vidx) const {
+  if (GetCellState(GridPos(hcat, vcat, hidx, vidx)) == CellState::XCheck) return std::nullopt;
+  return Hint(Hint::HintType::XCheck, GetCategoryItem(vcat, vidx), GetCategoryItem(hcat, hidx));
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
+  const int C = countCategory;
+  const int n = countItem;
+  const int N = matrixSize;
+  auto excluded = [this](int h, int v) {
+    int c = Code(h, v);
+    return c == 2 || c == 3;
+  };
+  for (int vcat = 0; vcat <= C - 2; ++vcat) {
+    for (int hcat = C - 1; hcat >= vcat + 1; --hcat) {
+      const int r0 = n * (C - 1 - hcat);
+      const int k0 = n * vcat;
+      for (int vidx = 0; vidx < n; ++vidx) {
+        for (int hidx = 0; hidx < n; ++hidx) {
+          const int h = r0 + hidx;
+          const int v = k0 + vidx;
+          if (Code(h, v) != 0) continue;
+          const CategoryItem vItem = GetCategoryItem(vcat, vidx);
+          const CategoryItem hItem = GetCategoryItem(hcat, hidx);
+
+          // Rule 1: the last open cell of its block column or block row.
+          int colX = 0;
+          int rowX = 0;
+          for (int m = 0; m < n; ++m) {
+            if (excluded(r0 + m, v)) ++colX;
+            if (excluded(h, k0 + m)) ++rowX;
+          }
+          if (colX >= n - 1 || rowX >= n - 1) {
+            auto hint = VCheckHint(hcat, vcat, hidx, vidx);
+            if (hint) {
+              for (int m = 0; m < n; ++m) {
+                if (colX >= n - 1) {
+                  int code = Code(r0 + m, v);
+                  if (code == 2) {
+                    hint->AddReason(vItem, CellState::XCheck, GetCategoryItem(hcat, m));
+                  } else if (code == 3) {
+                    for (int u = 0; u < n; ++u) {
+                      if (Code(r0 + m, k0 + u) == 1) {
+                        hint->AddReason(GetCategoryItem(vcat, u), CellState::VCheck, GetCategoryItem(hcat, m));
+                        break;
+                      }
+                    }
+                  }
+                } else {
+                  int code = Code(h, k0 + m);
+                  if (code == 2) {
+                    hint->AddReason(GetCategoryItem(vcat, m), CellState::XCheck, hItem);
+                  } else if (code == 3) {
+                    for (int t = 0; t < n; ++t) {
+                      if (Code(r0 + t, k0 + m) == 1) {
+                        hint->AddReason(GetCategoryItem(vcat, m), CellState::VCheck, GetCategoryItem(hcat, t));
+                        break;
+                      }
+                    }
+                  }
+                }
+              }
+              return hint;
+            }
+          }
+
+          // Rule 2: vItem's partner Y in another row category is matched in hcat too.
+          if (hcat < C - 1) {
+            for (int m = 0; m < N; ++m) {
+              if (m / n == h / n || Code(m, v) != 1) continue;
+              const CategoryItem y = GetCategoryItem(C - 1 - m / n, m % n);
+              for (int c = n * hcat; c < n * hcat + n; ++c) {
+                if (Code(m, c) != 1) continue;
+                auto hint = VCheckHint(hcat, vcat, c % n, vidx);
+                if (hint) {
+                  hint->AddReason(vItem, CellState::VCheck, y);
+                  hint->AddReason(GetCategoryItem(hcat, c % n), CellState::VCheck, y);
+                  return hint;
+                }
+              }
+            }
+          }
+
+          // Rule 3: hItem's partner X in another column category is matched in vcat too.
+          if (vcat > 0) {
+            const int rowStart = n * (C - 1 - vcat);
+            for (int m = 0; m < N; ++m) {
+              if (m / n == v / n || Code(h, m) != 1) continue;
+              const CategoryItem x = GetCategoryItem(m / n, m % n);
+              for (int r = rowStart; r < rowStart + n; ++r) {
+                if (Code(r, m) != 1) continue;
+                auto hint = VCheckHint(hcat, vcat, hidx, r % n);
+                if (hint) {
+                  hint->AddReason(x, CellState::VCheck, GetCategoryItem(vcat, r % n));
+                  hint->AddReason(x, CellState::VCheck, hItem);
+                  return hint;
+                }
+              }
+            }
+          }
+
+          // Rule 4: vItem's partner Y and hItem's partner Z are different items of one
+          // category, so vItem and hItem cannot belong together.
+          for (int m = 0; m < N; ++m) {
+            if (m / n == h / n || Code(m, v) != 1) continue;
+            const int d = C - 1 - m / n;
+            if (d == C - 1) continue;
+            const CategoryItem y = GetCategoryItem(d, m % n);
+            for (int c = n * d; c < n * d + n; ++c) {
+              if (Code(h, c) != 1 || c % n == m % n) continue;
+              auto hint = XCheckHint(hcat, vcat, hidx, vidx);
+              if (hint) {
+                hint->AddReason(vItem, CellState::VCheck, y);
+                hint->AddReason(GetCategoryItem(d, c % n), CellState::VCheck, hItem);
+                return hint;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- Applying hints ----
+
+void LogicGrid::ExecHint(const Hint& hint) {
+  CellState state;
+  if (hint.hint == Hint::HintType::XCheck) {
+    state = CellState::XCheck;
+  } else if (hint.hint == Hint::HintType::VCheck) {
+    state = CellState::VCheck;
+  } else {
+    throw Orvek::Utility::ArgumentOutOfRangeError("Specified argument was out of the range of valid values.", "hint");
+  }
+  SetCellState(GetCrossPosition(hint.ci1, hint.ci2), state);
+}
+
+std::vector<LogicGrid::StepAction> LogicGrid::DoHint(const std::optional<Hint>& hint) {
+  if (!hint) return {};
+  CellState state = CellState::None;
+  if (hint->hint == Hint::HintType::XCheck) state = CellState::XCheck;
+  if (hint->hint == Hint::HintType::VCheck) state = CellState::VCheck;
+  return {SetCellState(GetCrossPosition(hint->ci1, hint->ci2), state)};
+}
+
+int LogicGrid::TryClear() {
+  ClearMarks();
+  int count = 0;
+  while (auto hint = GetClueHint(false)) {
+    ExecHint(*hint);
+    ++count;
+  }
+  while (auto hint = SerchInferHint()) {
+    ExecHint(*hint);
+    ++count;
+  }
+  return IsClear() ? count : -1;
+}
+
+void LogicGrid::RemoveUnnecessaryClue() {
+  ClearMarks();
+  while (auto hint = GetClueHint(true)) ExecHint(*hint);
+  while (auto hint = SerchInferHint()) ExecHint(*hint);
+
+  const int n = countItem;
+  for (int i = CountClue() - 1; i >= 0; --i) {
+    const Clue clue = clueList[static_cast<std::size_t>(i)];
+    std::vector<CategoryItem> cells;
+    switch (clue.op()) {
+      case Clue::Opecode::Less:
+      case Clue::Opecode::Greater: {
+        const bool less = clue.op() == Clue::Opecode::Less;
+        const int cat = CategoryIndex(clue.v2().category());
+        const int p = SortedPosition(cat, clue.v2());
+        if (less ? p < 2 : p >= n - 2) break;
+        for (int k = 0; k < n; ++k) {
+          CategoryItem x = GetCategoryItem(cat, k);
+          if (less ? x.item() >= clue.v2().item() : x.item() <= clue.v2().item()) cells.push_back(x);
+        }
+        break;
+      }
+      case Clue::Opecode::NotEqual:
+        cells.push_back(clue.v2());
+        break;
+      default:
+        break;
+    }
+    if (cells.empty()) continue;
+    bool allAuto = true;
+    for (CategoryItem x : cells) {
+      if (CodeOf(clue.v1(), x) != 3) {
+        allAuto = false;
+        break;
+      }
+    }
+    if (allAuto) {
+      clueList.erase(clueList.begin() + i);
+      clueState.erase(clueState.begin() + i);
+    }
+  }
+}
+
+}  // namespace LogicPuzzle
