@@ -1,0 +1,165 @@
+// Copies of subtrees: structure first, then every described field through a capture
+// of the original's values, with references into the copied subtree remapped.
+#include <unordered_map>
+#include <variant>
+
+#include "platform/fields.h"
+#include "platform/scene.h"
+
+namespace Orvek::Platform {
+
+namespace {
+
+struct EnumSlot {
+  int v;
+};
+struct ListSlot {
+  std::size_t n;
+};
+using Slot = std::variant<bool, std::int32_t, float, double, std::string, Rgba, Vec2, Vec3, Vec4, Ref<GameObject>,
+                          std::vector<PersistentCall>, EnumSlot, Ref<Component>, std::shared_ptr<AssetBase>, ListSlot>;
+
+class Capture final : public FieldVisitor {
+ public:
+  std::vector<Slot>& out;
+  explicit Capture(std::vector<Slot>& o) : out(o) {}
+  void Field(std::string_view, bool& v) override { out.emplace_back(v); }
+  void Field(std::string_view, std::int32_t& v) override { out.emplace_back(v); }
+  void Field(std::string_view, float& v) override { out.emplace_back(v); }
+  void Field(std::string_view, double& v) override { out.emplace_back(v); }
+  void Field(std::string_view, std::string& v) override { out.emplace_back(v); }
+  void Field(std::string_view, Rgba& v) override { out.emplace_back(v); }
+  void Field(std::string_view, Vec2& v) override { out.emplace_back(v); }
+  void Field(std::string_view, Vec3& v) override { out.emplace_back(v); }
+  void Field(std::string_view, Vec4& v) override { out.emplace_back(v); }
+  void Field(std::string_view, Ref<GameObject>& v) override { out.emplace_back(v); }
+  void Field(std::string_view, EventList& v) override { out.emplace_back(v.calls); }
+  void EnumField(std::string_view, int& v, const EnumNames&) override { out.emplace_back(EnumSlot{v}); }
+  void ComponentRefField(std::string_view, ComponentRefSlot& s) override { out.emplace_back(s.value); }
+  void AssetField(std::string_view, std::shared_ptr<AssetBase>& a, std::type_index) override { out.emplace_back(a); }
+  void ListField(std::string_view, ListAccess& l) override {
+    const std::size_t n = l.Size();
+    out.emplace_back(ListSlot{n});
+    for (std::size_t i = 0; i < n; ++i) l.VisitElement(*this, i);
+  }
+  void StructField(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
+};
+
+using ObjectMap = std::unordered_map<const GameObject*, GameObject*>;
+using ComponentMap = std::unordered_map<const Component*, Component*>;
+
+class Assign final : public FieldVisitor {
+ public:
+  Assign(std::vector<Slot>& in, const ObjectMap& objects, const ComponentMap& comps)
+      : in_(in), objects_(objects), comps_(comps) {}
+
+  void Field(std::string_view, bool& v) override { v = Next<bool>(); }
+  void Field(std::string_view, std::int32_t& v) override { v = Next<std::int32_t>(); }
+  void Field(std::string_view, float& v) override { v = Next<float>(); }
+  void Field(std::string_view, double& v) override { v = Next<double>(); }
+  void Field(std::string_view, std::string& v) override { v = std::move(Next<std::string>()); }
+  void Field(std::string_view, Rgba& v) override { v = Next<Rgba>(); }
+  void Field(std::string_view, Vec2& v) override { v = Next<Vec2>(); }
+  void Field(std::string_view, Vec3& v) override { v = Next<Vec3>(); }
+  void Field(std::string_view, Vec4& v) override { v = Next<Vec4>(); }
+  void Field(std::string_view, Ref<GameObject>& v) override { v = MapObject(Next<Ref<GameObject>>()); }
+  void Field(std::string_view, EventList& v) override {
+    v.calls = std::move(Next<std::vector<PersistentCall>>());
+    for (auto& c : v.calls) {
+      c.target = MapComponent(c.target);
+      c.arg.objectValue = MapObject(c.arg.objectValue);
+    }
+  }
+  void EnumField(std::string_view, int& v, const EnumNames&) override { v = Next<EnumSlot>().v; }
+  void ComponentRefField(std::string_view, ComponentRefSlot& s) override {
+    s.value = MapComponent(Next<Ref<Component>>());
+  }
+  void AssetField(std::string_view, std::shared_ptr<AssetBase>& a, std::type_index) override {
+    a = Next<std::shared_ptr<AssetBase>>();
+  }
+  void ListField(std::string_view, ListAccess& l) override {
+    const std::size_t n = Next<ListSlot>().n;
+    l.Resize(n);
+    for (std::size_t i = 0; i < n; ++i) l.VisitElement(*this, i);
+  }
+  void StructField(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
+
+ private:
+  std::vector<Slot>& in_;
+  std::size_t pos_ = 0;
+  const ObjectMap& objects_;
+  const ComponentMap& comps_;
+
+  template <class T>
+  T& Next() {
+    if (pos_ >= in_.size())
+      throw Utility::InvalidOperationError("A component described different fields for the copy.");
+    T* v = std::get_if<T>(&in_[pos_++]);
+    if (!v) throw Utility::InvalidOperationError("A component described different fields for the copy.");
+    return *v;
+  }
+  Ref<GameObject> MapObject(const Ref<GameObject>& r) const {
+    auto it = objects_.find(r.Get());
+    return it == objects_.end() ? r : Ref<GameObject>(it->second);
+  }
+  Ref<Component> MapComponent(const Ref<Component>& r) const {
+    auto it = comps_.find(r.Get());
+    return it == comps_.end() ? r : Ref<Component>(it->second);
+  }
+};
+
+}  // namespace
+
+// The structure of the copy: objects and components, fields untouched.
+static std::unique_ptr<GameObject> CopyStructure(const GameObject& src, ObjectMap& objects, ComponentMap& comps,
+                                                 std::vector<std::pair<Component*, Component*>>& pairs) {
+  auto copy = GameObject::CreateDetached(src.Name());
+  copy->SetActive(src.ActiveSelf());
+  copy->SetLocalPosition(src.LocalPosition());
+  copy->SetLocalRotation(src.LocalRotation());
+  copy->SetLocalScale(src.LocalScale());
+  objects[&src] = copy.get();
+  for (std::size_t i = 0; i < src.ComponentCount(); ++i) {
+    Component* c = src.ComponentAt(i);
+    const ComponentType* t = c->Type();
+    if (!t || !t->create)
+      throw Utility::InvalidOperationError("The component " + std::string(t ? t->name : "") + " on \"" + src.Name() +
+                                           "\" cannot be copied: its type has no default constructor.");
+    Component* n = copy->AddDetachedComponent(t->create(), t);
+    n->SetEnabled(c->Enabled());
+    comps[c] = n;
+    pairs.emplace_back(c, n);
+  }
+  for (std::size_t i = 0; i < src.ChildCount(); ++i)
+    copy->AdoptDetached(CopyStructure(*src.Child(i), objects, comps, pairs));
+  return copy;
+}
+
+std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original) {
+  ObjectMap objects;
+  ComponentMap comps;
+  std::vector<std::pair<Component*, Component*>> pairs;
+  auto root = CopyStructure(original, objects, comps, pairs);
+  std::vector<Slot> slots;
+  for (auto& [src, dst] : pairs) {
+    slots.clear();
+    Capture cap(slots);
+    src->VisitFields(cap);
+    Assign assign(slots, objects, comps);
+    dst->VisitFields(assign);
+  }
+  return root;
+}
+
+GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent, bool keepWorld) {
+  Scene* scene = parent ? parent->GetScene() : Scene::Current();
+  if (!scene) throw Utility::InvalidOperationError("There is no scene to copy \"" + original.Name() + "\" into.");
+  const Matrix4 world = original.WorldMatrix();
+  auto copy = CloneDetached(original);
+  GameObject* raw = copy.get();
+  scene->Adopt(std::move(copy), parent);
+  if (keepWorld) raw->SetLocalFromMatrix(parent ? parent->WorldMatrix().InverseAffine() * world : world);
+  return raw;
+}
+
+}  // namespace Orvek::Platform
