@@ -14,6 +14,14 @@ namespace LogicPuzzle {
 // Every row has the same length.
 using AnswerMatrix = std::vector<std::vector<CategoryItem>>;
 
+// Size of the puzzles of a level: 0 is 3 x 4, 1 is 4 x 4, 2 is 5 x 5, 3 is 6 x 5.
+struct LevelSize {
+  int categories;
+  int items;
+};
+// ArgumentOutOfRangeError for a level outside 0 to 3.
+LevelSize PuzzleSizeOfLevel(int level);
+
 class PuzzleData {
  public:
   PuzzleData() = default;

@@ -1,0 +1,172 @@
+#include "puzzle/puzzle_data.h"
+
+#include <string>
+#include <utility>
+
+#include "puzzle/logic_grid.h"
+#include "utility/errors.h"
+#include "utility/json/json_operation.h"
+#include "utility/log.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::ArgumentOutOfRangeError;
+using Orvek::Utility::IndexOutOfRangeError;
+using Orvek::Utility::JsonArray;
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonOperation;
+using Orvek::Utility::JsonValue;
+
+namespace {
+
+constexpr const char* kOutOfRange = "Specified argument was out of the range of valid values.";
+
+[[noreturn]] void Fail(const char* text) { throw ArgumentOutOfRangeError(kOutOfRange, text); }
+
+// A pool entry by drawn position; an exhausted pool fails as an out-of-range draw.
+template <class T>
+T TakeAt(std::vector<T>& pool, int at) {
+  if (at < 0 || static_cast<std::size_t>(at) >= pool.size())
+    throw ArgumentOutOfRangeError("Index was out of range. Must be non-negative and less than the size of the collection.",
+                                  "index");
+  return pool[static_cast<std::size_t>(at)];
+}
+
+// The clue for an open cell that the current clues leave undecided.
+Clue MakeClue(const LogicGrid& work, const GridPos& cell) {
+  const CategoryItem v = work.GetCategoryItem(cell.vcat, cell.vidx);
+  const CategoryItem h = work.GetCategoryItem(cell.hcat, cell.hidx);
+  if (work.IsCorrect(cell)) return Clue(v, Clue::Opecode::Equal, h);
+  if (v.category().numerically() && !work.ExistComparisonClue(h.category(), v.category())) {
+    const CategoryItem d = work.FindAnswerCategoryItem(h, v.category());
+    return Clue(h, d.item() > v.item() ? Clue::Opecode::Greater : Clue::Opecode::Less, v);
+  }
+  if (h.category().numerically() && !work.ExistComparisonClue(v.category(), h.category())) {
+    const CategoryItem d = work.FindAnswerCategoryItem(v, h.category());
+    return Clue(v, d.item() > h.item() ? Clue::Opecode::Greater : Clue::Opecode::Less, h);
+  }
+  return Clue(v, Clue::Opecode::NotEqual, h);
+}
+
+}  // namespace
+
+LevelSize PuzzleSizeOfLevel(int level) {
+  static constexpr LevelSize kSizes[] = {{3, 4}, {4, 4}, {5, 5}, {6, 5}};
+  if (level < 0 || level > 3) throw ArgumentOutOfRangeError("The level must be 0 to 3.", "level");
+  return kSizes[level];
+}
+
+PuzzleData::PuzzleData(AnswerMatrix answer, std::vector<Clue> clues)
+    : answer_(std::move(answer)), clues_(std::move(clues)) {}
+
+PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
+  const int c = countCategory;
+  const int n = countItem;
+  if (c < 0 || n < 0) throw ArgumentOutOfRangeError("The size must not be negative.", c < 0 ? "countCategory" : "countItem");
+
+  answer_.assign(static_cast<std::size_t>(n), std::vector<CategoryItem>(static_cast<std::size_t>(c)));
+  std::vector<Category> categoryPool;
+  for (char16_t letter = u'A'; letter <= u'K'; ++letter) categoryPool.emplace_back(letter);
+  for (char16_t letter = u'a'; letter <= u'e'; ++letter) categoryPool.emplace_back(letter);
+  for (int j = 0; j < c; ++j) {
+    const int p = rnd.Range(0, static_cast<int>(categoryPool.size()));
+    const Category category = TakeAt(categoryPool, p);
+    std::vector<int> itemPool{1, 2, 3, 4, 5, 6, 7};
+    for (int k = 0; k < n; ++k) {
+      const int q = rnd.Range(0, static_cast<int>(itemPool.size()));
+      answer_[k][j] = CategoryItem(category, TakeAt(itemPool, q));
+      itemPool.erase(itemPool.begin() + q);
+    }
+    categoryPool.erase(categoryPool.begin() + p);
+  }
+
+  LogicGrid work(answer_, std::vector<Clue>{});
+  for (int iteration = 1; iteration <= 1000; ++iteration) {
+    // IsClear alone only asks for one right match per item; with the clues of that
+    // moment some puzzles still admit a second answer. Requiring a whole decided strip
+    // as well keeps adding clues until the deduction has fixed the answer.
+    if (work.IsClear() && work.IsFillGridLine()) break;
+    auto hint = work.GetClueHint(false);
+    if (!hint) hint = work.SerchInferHint();
+    if (hint) {
+      work.ExecHint(*hint);
+      continue;
+    }
+    const std::vector<GridPos> open = work.GetEmptyCell();
+    if (open.empty()) {
+      Orvek::Utility::Log::Info("!?");
+      break;
+    }
+    const int b = rnd.Range(0, static_cast<int>(open.size()));
+    work.AddClue(MakeClue(work, open[static_cast<std::size_t>(b)]));
+  }
+
+  work.RemoveUnnecessaryClue();
+  clues_.clear();
+  const int count = work.CountClue();
+  for (int i = 0; i < count; ++i) clues_.push_back(work.GetClue(i));
+
+  const int l = static_cast<int>(clues_.size());
+  for (int k = 0; k < l; ++k) {
+    const int b = rnd.Range(0, l - 1);
+    if (b != k) std::swap(clues_[static_cast<std::size_t>(k)], clues_[static_cast<std::size_t>(b)]);
+  }
+}
+
+PuzzleData::PuzzleData(const JsonValue& json) {
+  const JsonObject* record = json.TryGet<JsonObject>();
+  if (record == nullptr) Fail("LogicPuzzle : no json file.");
+  *this = PuzzleData(*record);
+}
+
+PuzzleData::PuzzleData(const JsonObject& json) {
+  const JsonValue scan(json);
+  const std::optional<JsonArray> mtx = JsonOperation::getList(scan, "mtx");
+  if (!mtx) Fail("LogicPuzzle : { mtx } not found.");
+
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < mtx->Count(); ++i) {
+    const JsonArray* row = (*mtx)[i].TryGet<JsonArray>();
+    if (row == nullptr) Fail("LogicPuzzle : { mtx[*] } not found.");
+    if (i == 0) {
+      columns = row->Count();
+      answer_.assign(mtx->Count(), std::vector<CategoryItem>(columns));
+    }
+    for (std::size_t j = 0; j < row->Count(); ++j) {
+      if (j >= columns) throw IndexOutOfRangeError();
+      const std::string* text = (*row)[j].TryGet<std::string>();
+      const CategoryItem item(text ? std::string_view(*text) : std::string_view());
+      if (i > 0 && item.category() != answer_[i - 1][j].category()) Fail("LogicPuzzle : { mtx[x,*] } category not match.");
+      answer_[i][j] = item;
+    }
+    // Every answer group needs an item of every category; a short row would leave
+    // empty items for the board to trip over.
+    if (row->Count() < columns) throw IndexOutOfRangeError();
+  }
+
+  const std::optional<JsonArray> clue = JsonOperation::getList(scan, "clue");
+  if (!clue) Fail("LogicPuzzle : { clue } not found.");
+  clues_.reserve(clue->Count());
+  for (const JsonValue& entry : *clue) {
+    const std::string* text = entry.TryGet<std::string>();
+    clues_.emplace_back(text ? std::string_view(*text) : std::string_view());
+  }
+}
+
+JsonObject PuzzleData::SerializeDictionary(bool readable) const {
+  JsonArray mtx;
+  for (const auto& row : answer_) {
+    JsonArray texts;
+    for (const CategoryItem& item : row)
+      texts.Add(readable ? item.ToString() + ":" + item.ToReadableString() : item.ToString());
+    mtx.Add(texts);
+  }
+  JsonArray clue;
+  for (const Clue& c : clues_) clue.Add(readable ? c.ToString() + ":" + c.ToReadableString() : c.ToString());
+  JsonObject out;
+  out.Add("mtx", mtx);
+  out.Add("clue", clue);
+  return out;
+}
+
+}  // namespace LogicPuzzle
