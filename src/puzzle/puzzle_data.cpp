@@ -84,8 +84,10 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
   for (int iteration = 1; iteration <= 1000; ++iteration) {
     // IsClear alone only asks for one right match per item; with the clues of that
     // moment some puzzles still admit a second answer. Requiring a whole decided strip
-    // as well keeps adding clues until the deduction has fixed the answer.
-    if (work.IsClear() && work.IsFillGridLine()) break;
+    // as well keeps adding clues until the deduction has fixed the answer. The strip
+    // test goes first: it fails fast on an open cell, while IsClear checks every mark
+    // against every clue.
+    if (work.IsFillGridLine() && work.IsClear()) break;
     auto hint = work.GetClueHint(false);
     if (!hint) hint = work.SerchInferHint();
     if (hint) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "puzzle/randomizer_xorshift.h"
 #include "utility/errors.h"
 #include "utility/json/json_operation.h"
+#include "utility/text_data.h"
 
 namespace LogicPuzzle {
 namespace {
@@ -101,17 +103,17 @@ TEST(PuzzleRecord, BadClueTextsFailWithTheParseError) {
 }
 
 TEST(PuzzleRecord, ReadableFormAppendsTextsAndDoesNotReadBack) {
-  Orvek::Platform::ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
+  Orvek::Platform::ResourceStore::SetResourceRoot(std::filesystem::path(__FILE__).parent_path() / "fixture");
+  Orvek::TextData::Reset();
+  Orvek::TextData::SetLanguage("en");
   const PuzzleData p(AnswerMatrix{{CategoryItem("A1"), CategoryItem("b2")}, {CategoryItem("A2"), CategoryItem("b1")}},
                      {Clue("A1==b2")});
   const JsonObject record = p.SerializeDictionary(true);
-  const std::string item = record.At("mtx").AsArray()[0].AsArray()[0].AsString();
-  const std::string clue = record.At("clue").AsArray()[0].AsString();
-  EXPECT_EQ(item.rfind("A1:", 0), 0u) << item;
-  EXPECT_GT(item.size(), 3u);
-  EXPECT_EQ(clue.rfind("A1==b2:", 0), 0u) << clue;
-  EXPECT_GT(clue.size(), 7u);
+  EXPECT_EQ(Orvek::Utility::JsonOperation::objectToJson(record),
+            R"({"mtx":[["A1:alice","b2:2 cats"],["A2:bob","b1:1 cat"]],"clue":["A1==b2:Alice owns 2 cats."]})");
   EXPECT_THROW(PuzzleData{record}, ArgumentOutOfRangeError);
+  Orvek::TextData::Reset();
+  Orvek::Platform::ResourceStore::SetResourceRoot({});
 }
 
 }  // namespace
