@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "puzzle/randomizer.h"
 #include "puzzle/randomizer_linear.h"
 #include "puzzle/randomizer_xorshift.h"
 
@@ -80,6 +81,16 @@ TEST(Randomizers, MinusOneSeedIsAllOnes) {
   RandomizerLinear l1(-1);
   EXPECT_EQ(l1.x(), 4294967295u);
   EXPECT_EQ(l1.getRand(), (4294967295u * 1103515245u + 12345u) & 0x7fffffffu);
+}
+
+TEST(Randomizer, FollowsThePlatformGeneratorsDraws) {
+  Randomizer rnd(17);
+  Orvek::Platform::Random platform(17);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(rnd.Range(-3, 9), platform.Next(-3, 9));
+    EXPECT_EQ(rnd.Value(), platform.NextDouble());
+    EXPECT_EQ(rnd.Range(2.0, 4.0), 2.0 * platform.NextDouble() + 2.0);
+  }
 }
 
 }  // namespace
