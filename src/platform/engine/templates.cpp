@@ -6,12 +6,7 @@
 #include <mutex>
 #include <set>
 
-#if __has_include("platform/json_reader.h")
-#include "platform/json_reader.h"
-#define ORVEK_HAVE_JSON_READER 1
-#else
-#include <nlohmann/json.hpp>
-#endif
+#include "platform/engine/json_text.h"
 #include "platform/resource_store.h"
 #include "platform/services.h"
 
@@ -70,34 +65,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-#ifdef ORVEK_HAVE_JSON_READER
-JsonValue ParseTree(std::string_view text) { return ReadJson(text); }
-#else
-JsonValue Convert(const nlohmann::ordered_json& j) {
-  switch (j.type()) {
-    case nlohmann::ordered_json::value_t::null: return {};
-    case nlohmann::ordered_json::value_t::boolean: return JsonValue(j.get<bool>());
-    case nlohmann::ordered_json::value_t::string: return JsonValue(j.get<std::string>());
-    case nlohmann::ordered_json::value_t::number_integer:
-    case nlohmann::ordered_json::value_t::number_unsigned: return JsonValue(static_cast<long long>(j.get<std::int64_t>()));
-    case nlohmann::ordered_json::value_t::number_float: return JsonValue(j.get<double>());
-    case nlohmann::ordered_json::value_t::array: {
-      JsonArray a;
-      for (const auto& e : j) a.Add(Convert(e));
-      return a;
-    }
-    case nlohmann::ordered_json::value_t::object: {
-      JsonObject o;
-      for (auto it = j.begin(); it != j.end(); ++it) o.Set(it.key(), Convert(it.value()));
-      return o;
-    }
-    default: return {};
-  }
-}
-JsonValue ParseTree(std::string_view text) {
-  return Convert(nlohmann::ordered_json::parse(text.begin(), text.end()));
-}
-#endif
 
 // Assigns the fields of one component from its JSON object, resolving references
 // against the template's root (the whole tree exists by then).
@@ -574,7 +541,7 @@ std::shared_ptr<Template> Templates::FromJson(const JsonValue& tree, const std::
 std::shared_ptr<Template> Templates::FromText(std::string_view text, const std::string& file) {
   JsonValue tree;
   try {
-    tree = ParseTree(text);
+    tree = ParseJsonText(text);
   } catch (const std::exception& e) {
     throw TemplateError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
