@@ -1,0 +1,61 @@
+#pragma once
+// Renders the engine's draw list with an SDL renderer: solid and rounded rectangles,
+// tinted sprites, text lines, quarter turns and viewport clipping. Knows nothing of
+// widgets; everything arrives in screen pixels.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/services.h"
+#include "platform/ui_draw_list.h"
+
+namespace Orvek::Platform::Sdl {
+
+// Measures text with the same fonts the drawer uses, so layout matches what is drawn.
+class SdlTextMetrics : public ITextMetrics {
+ public:
+  explicit SdlTextMetrics(FontCache& fonts) : fonts_(fonts) {}
+  float RunWidth(std::string_view text, bool bold, float fontSize) override;
+  float LineHeight(float fontSize) override;
+
+ private:
+  FontCache& fonts_;
+};
+
+class Drawer {
+ public:
+  // Borrows the renderer and the font cache; reads sprites through reader.
+  Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader);
+  ~Drawer();
+  Drawer(const Drawer&) = delete;
+  Drawer& operator=(const Drawer&) = delete;
+
+  void Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor);
+
+ private:
+  struct LineTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  LineTexture* Line(const std::vector<StyledRun>& runs, int pixelSize);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  FontCache& fonts_;
+  SpriteCache sprites_;
+  std::unordered_map<std::string, LineTexture> lines_;
+  std::uint64_t frame_ = 0;
+};
+
+// Fills a rectangle with rounded corners (radius in pixels, clamped to half the
+// shorter side) rotated by quarter turns about its centre.
+void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_Color color);
+
+}  // namespace Orvek::Platform::Sdl

@@ -1,0 +1,108 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_target.h"
+
+using namespace Orvek::Platform;
+using namespace Orvek::Platform::Sdl;
+
+namespace {
+class SdlDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0);
+    auto face = FindFontFace(false);
+    ASSERT_TRUE(face) << FontInstallHint();
+    fonts_ = std::make_unique<FontCache>(*face, FindFontFace(true));
+    target_ = RenderTarget::OpenOffscreen(200, 100);
+    drawer_ = std::make_unique<Drawer>(target_->Renderer(), *fonts_,
+                                       [](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+  }
+  void TearDown() override {
+    drawer_.reset();
+    target_.reset();
+    fonts_.reset();
+    TTF_Quit();
+  }
+  std::vector<int> Pixel(int x, int y) {
+    Uint32 px = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(target_->Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    auto* b = reinterpret_cast<Uint8*>(&px);
+    return {b[0], b[1], b[2]};
+  }
+  static DrawItem Box(Rect r, Orvek::Utility::Rgba c) {
+    DrawItem d;
+    d.rect = r;
+    d.color = c;
+    return d;
+  }
+  std::unique_ptr<FontCache> fonts_;
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<Drawer> drawer_;
+};
+}  // namespace
+
+TEST_F(SdlDraw, ColoursAlphaClipAndTurnsLandWhereExpected) {
+  std::vector<DrawItem> items;
+  items.push_back(Box({0, 0, 100, 100}, {1, 0, 0, 1}));
+  items.push_back(Box({0, 0, 100, 50}, {0, 0, 1, 0.5f}));  // half-transparent blue over red
+  DrawItem clipped = Box({100, 0, 100, 100}, {0, 1, 0, 1});
+  clipped.clipped = true;
+  clipped.clip = {100, 0, 50, 100};  // only the left half of the green box shows
+  items.push_back(clipped);
+  DrawItem turned = Box({150, 40, 40, 10}, {1, 1, 1, 1});  // turned: 10 wide, 40 high
+  turned.quarterTurns = 1;
+  items.push_back(turned);
+  drawer_->Draw(items, {0, 0, 0, 1});
+
+  auto blend = Pixel(10, 10);
+  EXPECT_NEAR(blend[0], 128, 2);
+  EXPECT_NEAR(blend[2], 128, 2);
+  EXPECT_EQ(Pixel(10, 80), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(Pixel(120, 50), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(Pixel(140, 5), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(Pixel(160, 5), (std::vector<int>{0, 0, 0}));      // clipped away; not the turned box
+  EXPECT_EQ(Pixel(170, 25), (std::vector<int>{255, 255, 255}));  // inside the turned box
+  EXPECT_EQ(Pixel(185, 45), (std::vector<int>{0, 0, 0}));        // outside it once turned
+}
+
+TEST_F(SdlDraw, TextLinesAreDrawnInTheirColour) {
+  DrawItem text;
+  text.kind = DrawItem::Kind::Text;
+  text.rect = {0, 0, 200, 100};
+  text.color = {1, 1, 0, 1};
+  text.fontSize = 40;
+  text.lineHeight = 48;
+  text.lines.push_back({{{"日本", false}}, 10, 10, 80});
+  drawer_->Draw({text}, {0, 0, 0, 1});
+  int yellow = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      auto p = Pixel(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] < 50) ++yellow;
+      if (x < 8 || x > 100) {
+        EXPECT_LT(p[0] + p[1], 20) << x << "," << y;
+      }
+    }
+  EXPECT_GT(yellow, 150);
+}
+
+TEST(RoundedRect, CornersStayEmpty) {
+  auto target = RenderTarget::OpenOffscreen(100, 100);
+  SDL_SetRenderDrawColor(target->Renderer(), 0, 0, 0, 255);
+  SDL_RenderClear(target->Renderer());
+  FillRoundedRect(target->Renderer(), {0, 0, 100, 100}, 30, {255, 255, 255, 255});
+  auto px = [&](int x, int y) {
+    Uint32 p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(target->Renderer(), &r, SDL_PIXELFORMAT_RGBA32, &p, 4);
+    return reinterpret_cast<Uint8*>(&p)[0];
+  };
+  EXPECT_EQ(px(2, 2), 0);
+  EXPECT_EQ(px(97, 97), 0);
+  EXPECT_EQ(px(50, 50), 255);
+  EXPECT_EQ(px(50, 1), 255);
+}
