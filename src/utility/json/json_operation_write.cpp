@@ -1,7 +1,9 @@
 // The JSON and YAML writers. Every writer appends into one string; numbers are
 // formatted in place with the same text as ToText.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "utility/format.h"
 #include "utility/json/json_operation.h"
@@ -10,33 +12,76 @@ namespace Orvek::Utility {
 
 namespace {
 
+constexpr std::size_t kInitialCapacity = 1024;
+
+// An append-only text buffer. Growing the string by doubling and writing through a
+// raw pointer avoids the per-append bookkeeping of std::string.
+class Sink {
+ public:
+  explicit Sink(std::size_t capacity) {
+    buf_.resize(capacity);
+    data_ = buf_.data();
+  }
+
+  // Room for n more characters at the returned position; Advance() commits them.
+  char* Room(std::size_t n) {
+    if (len_ + n > buf_.size()) [[unlikely]]
+      Grow(n);
+    return data_ + len_;
+  }
+  void Advance(std::size_t n) { len_ += n; }
+
+  void Put(char c) {
+    *Room(1) = c;
+    ++len_;
+  }
+  void Put(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    len_ += s.size();
+  }
+  std::string Take() {
+    buf_.resize(len_);
+    return std::move(buf_);
+  }
+
+ private:
+  [[gnu::noinline]] void Grow(std::size_t n) {
+    buf_.resize(std::max(buf_.size() * 2, len_ + n));
+    data_ = buf_.data();
+  }
+
+  std::string buf_;
+  char* data_ = nullptr;
+  std::size_t len_ = 0;
+};
+
 template <class Int>
-void AppendInteger(std::string& out, Int v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+void AppendInteger(Sink& out, Int v) {
+  char* p = out.Room(24);
+  out.Advance(static_cast<std::size_t>(std::to_chars(p, p + 24, v).ptr - p));
 }
 
 // General format with `digits` significant digits: the text of "%.*G", which
 // std::to_chars gives with a lower-case exponent mark.
 template <class Real>
-void AppendGeneral(std::string& out, Real v, int digits) {
+void AppendGeneral(Sink& out, Real v, int digits) {
   if (!std::isfinite(v)) {
-    out += DoubleToText(static_cast<double>(v));
+    out.Put(DoubleToText(static_cast<double>(v)));
     return;
   }
-  char buf[48];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-  for (char* p = buf; p != r.ptr; ++p)
-    if (*p == 'e') *p = 'E';
-  out.append(buf, r.ptr);
+  constexpr std::size_t kRoom = 32;  // sign, 17 digits, point, exponent
+  char* p = out.Room(kRoom);
+  char* end = std::to_chars(p, p + kRoom, v, std::chars_format::general, digits).ptr;
+  for (char* q = p; q != end; ++q)
+    if (*q == 'e') *q = 'E';
+  out.Advance(static_cast<std::size_t>(end - p));
 }
 
 // The text form of a scalar; the rare kinds go through ToText.
-void AppendText(std::string& out, const JsonValue& v) {
+void AppendText(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
-    case JsonType::String: out += *v.TryGet<std::string>(); break;
-    case JsonType::Bool: out += *v.TryGet<bool>() ? "True" : "False"; break;
+    case JsonType::String: out.Put(*v.TryGet<std::string>()); break;
+    case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "True" : "False"); break;
     case JsonType::Int64: AppendInteger(out, *v.TryGet<std::int64_t>()); break;
     case JsonType::Int32: AppendInteger(out, *v.TryGet<std::int32_t>()); break;
     case JsonType::Int16: AppendInteger(out, *v.TryGet<std::int16_t>()); break;
@@ -44,60 +89,61 @@ void AppendText(std::string& out, const JsonValue& v) {
     case JsonType::Int8: AppendInteger(out, *v.TryGet<std::int8_t>()); break;
     case JsonType::Double: AppendGeneral(out, *v.TryGet<double>(), 15); break;
     case JsonType::Float: AppendGeneral(out, *v.TryGet<float>(), 7); break;
-    default: out += ToText(v); break;
+    default: out.Put(ToText(v)); break;
   }
 }
 
-void AppendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char* escape;
-    switch (s[i]) {
-      case '\\': escape = "\\\\"; break;
-      case '\n': escape = "\\n"; break;
-      case '\r': escape = "\\r"; break;
-      case '\t': escape = "\\t"; break;
-      case '"': escape = "\\\""; break;
-      default: continue;
+void AppendJsonString(Sink& out, std::string_view s) {
+  // Worst case every character doubles.
+  char* const start = out.Room(s.size() * 2 + 2);
+  char* p = start;
+  *p++ = '"';
+  for (char c : s) {
+    char escaped;
+    switch (c) {
+      case '\\': escaped = '\\'; break;
+      case '\n': escaped = 'n'; break;
+      case '\r': escaped = 'r'; break;
+      case '\t': escaped = 't'; break;
+      case '"': escaped = '"'; break;
+      default: *p++ = c; continue;
     }
-    out.append(s.data() + run, i - run);
-    out.append(escape, 2);
-    run = i + 1;
+    *p++ = '\\';
+    *p++ = escaped;
   }
-  out.append(s.data() + run, s.size() - run);
-  out += '"';
+  *p++ = '"';
+  out.Advance(static_cast<std::size_t>(p - start));
 }
 
-void WriteCompact(std::string& out, const JsonValue& v) {
+void WriteCompact(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
     case JsonType::Object: {
-      out += '{';
+      out.Put('{');
       bool first = true;
       for (const auto& [key, value] : *v.TryGet<JsonObject>()) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
         AppendJsonString(out, key);
-        out += ':';
+        out.Put(':');
         WriteCompact(out, value);
       }
-      out += '}';
+      out.Put('}');
       break;
     }
     case JsonType::Array: {
-      out += '[';
+      out.Put('[');
       bool first = true;
       for (const JsonValue& e : *v.TryGet<JsonArray>()) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
         WriteCompact(out, e);
       }
-      out += ']';
+      out.Put(']');
       break;
     }
-    case JsonType::Null: out += "null"; break;
+    case JsonType::Null: out.Put("null"); break;
     case JsonType::String: AppendJsonString(out, *v.TryGet<std::string>()); break;
-    case JsonType::Bool: out += *v.TryGet<bool>() ? "true" : "false"; break;
+    case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "true" : "false"); break;
     default: AppendText(out, v); break;
   }
 }
@@ -109,17 +155,17 @@ double RoundTo4(double v) {
   return std::round(v * 10000.0) / 10000.0;
 }
 
-void Indent(std::string& out, std::int32_t depth, std::string_view step) {
-  for (std::int32_t i = 0; i < depth; ++i) out += step;
+void Indent(Sink& out, std::int32_t depth, std::string_view step) {
+  for (std::int32_t i = 0; i < depth; ++i) out.Put(step);
 }
 
 // The scalars of the indented writers; false for containers.
-bool WriteIndentedScalar(std::string& out, const JsonValue& v) {
+bool WriteIndentedScalar(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
-    case JsonType::Null: out += "null"; return true;
+    case JsonType::Null: out.Put("null"); return true;
     case JsonType::String: AppendJsonString(out, *v.TryGet<std::string>()); return true;
     case JsonType::Double: AppendGeneral(out, RoundTo4(*v.TryGet<double>()), 15); return true;
-    case JsonType::Bool: out += *v.TryGet<bool>() ? "true" : "false"; return true;
+    case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "true" : "false"); return true;
     case JsonType::Object:
     case JsonType::Array: return false;
     default: AppendText(out, v); return true;
@@ -127,28 +173,28 @@ bool WriteIndentedScalar(std::string& out, const JsonValue& v) {
 }
 
 // Both indented JSON styles: commas ending lines, or leading the entries after the first.
-void WriteIndented(std::string& out, const JsonValue& v, std::int32_t depth, bool leadingComma) {
+void WriteIndented(Sink& out, const JsonValue& v, std::int32_t depth, bool leadingComma) {
   if (WriteIndentedScalar(out, v)) return;
   const std::string_view tab = JsonOperation::onetab;
   if (const JsonObject* o = v.TryGet<JsonObject>()) {
     if (o->Empty()) {
-      out += "{}";
+      out.Put("{}");
       return;
     }
-    out += "{\n";
+    out.Put("{\n");
     std::size_t i = 0, count = o->Count();
     for (const auto& [key, value] : *o) {
       Indent(out, depth, tab);
-      out += tab;
-      if (leadingComma && i > 0) out += ',';
+      out.Put(tab);
+      if (leadingComma && i > 0) out.Put(',');
       AppendJsonString(out, key);
-      out += ": ";
+      out.Put(": ");
       WriteIndented(out, value, depth + 1, leadingComma);
-      out += (!leadingComma && i + 1 < count) ? ",\n" : "\n";
+      out.Put((!leadingComma && i + 1 < count) ? ",\n" : "\n");
       ++i;
     }
     Indent(out, depth, tab);
-    out += '}';
+    out.Put('}');
     return;
   }
   const JsonArray& a = *v.TryGet<JsonArray>();
@@ -160,30 +206,30 @@ void WriteIndented(std::string& out, const JsonValue& v, std::int32_t depth, boo
     }
   }
   if (!multiLine) {
-    out += '[';
+    out.Put('[');
     bool first = true;
     for (const JsonValue& e : a) {
-      if (!first) out += leadingComma ? "," : ", ";
+      if (!first) out.Put(leadingComma ? "," : ", ");
       first = false;
       WriteIndented(out, e, depth + 1, leadingComma);
     }
-    out += ']';
+    out.Put(']');
     return;
   }
-  out += '[';
+  out.Put('[');
   std::size_t i = 0, count = a.Count();
   for (const JsonValue& e : a) {
-    out += '\n';
+    out.Put('\n');
     Indent(out, depth, tab);
-    out += tab;
-    if (leadingComma && i > 0) out += ',';
+    out.Put(tab);
+    if (leadingComma && i > 0) out.Put(',');
     WriteIndented(out, e, depth + 1, leadingComma);
-    if (!leadingComma && i + 1 < count) out += ',';
+    if (!leadingComma && i + 1 < count) out.Put(',');
     ++i;
   }
-  out += '\n';
+  out.Put('\n');
   Indent(out, depth, tab);
-  out += ']';
+  out.Put(']');
 }
 
 bool NeedsYamlQuotes(std::string_view s) {
@@ -193,19 +239,19 @@ bool NeedsYamlQuotes(std::string_view s) {
   return false;
 }
 
-void WriteYaml(std::string& out, const JsonValue& v, std::int32_t depth) {
+void WriteYaml(Sink& out, const JsonValue& v, std::int32_t depth) {
   const std::string_view step = JsonOperation::yamltab;
   if (const JsonObject* o = v.TryGet<JsonObject>()) {
     if (o->Empty()) {
-      out += "{}";
+      out.Put("{}");
       return;
     }
     for (const auto& [key, value] : *o) {
-      out += '\n';
+      out.Put('\n');
       Indent(out, depth, step);
-      out += step;
-      out += key;
-      out += ": ";
+      out.Put(step);
+      out.Put(key);
+      out.Put(": ");
       WriteYaml(out, value, depth + 1);
     }
     return;
@@ -220,27 +266,27 @@ void WriteYaml(std::string& out, const JsonValue& v, std::int32_t depth) {
     }
     if (block) {
       for (const JsonValue& e : *a) {
-        out += '\n';
+        out.Put('\n');
         Indent(out, depth, step);
-        out += step;
-        out += "- ";
+        out.Put(step);
+        out.Put("- ");
         WriteYaml(out, e, depth + 1);
       }
       return;
     }
-    out += '[';
+    out.Put('[');
     bool first = true;
     for (const JsonValue& e : *a) {
-      if (!first) out += ", ";
+      if (!first) out.Put(", ");
       first = false;
       WriteIndented(out, e, depth + 1, false);
     }
-    out += ']';
+    out.Put(']');
     return;
   }
   if (const std::string* s = v.TryGet<std::string>()) {
     if (NeedsYamlQuotes(*s)) AppendJsonString(out, *s);
-    else out += *s;
+    else out.Put(*s);
     return;
   }
   WriteIndentedScalar(out, v);
@@ -249,38 +295,33 @@ void WriteYaml(std::string& out, const JsonValue& v, std::int32_t depth) {
 }  // namespace
 
 std::string JsonOperation::jsonString(std::string_view str) {
-  std::string out;
-  out.reserve(str.size() + 2);
+  Sink out(str.size() + 2);
   AppendJsonString(out, str);
-  return out;
+  return out.Take();
 }
 
 std::string JsonOperation::objectToJson(const JsonValue& obj) {
-  std::string out;
-  out.reserve(256);
+  Sink out(kInitialCapacity);
   WriteCompact(out, obj);
-  return out;
+  return out.Take();
 }
 
 std::string JsonOperation::objectToFormatJson(const JsonValue& obj, std::int32_t tabdepth) {
-  std::string out;
-  out.reserve(256);
+  Sink out(kInitialCapacity);
   WriteIndented(out, obj, tabdepth, false);
-  return out;
+  return out.Take();
 }
 
 std::string JsonOperation::objectToFormatJsonFistComma(const JsonValue& obj, std::int32_t tabdepth) {
-  std::string out;
-  out.reserve(256);
+  Sink out(kInitialCapacity);
   WriteIndented(out, obj, tabdepth, true);
-  return out;
+  return out.Take();
 }
 
 std::string JsonOperation::objectToYaml(const JsonValue& obj, std::int32_t tabdepth) {
-  std::string out;
-  out.reserve(256);
+  Sink out(kInitialCapacity);
   WriteYaml(out, obj, tabdepth);
-  return out;
+  return out.Take();
 }
 
 }  // namespace Orvek::Utility
