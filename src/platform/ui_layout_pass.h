@@ -1,0 +1,64 @@
+#pragma once
+// Internal to the widget system: the layout pass over one root canvas and the
+// registry of enabled canvases. Not for use outside src/platform.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui_graphics.h"
+#include "platform/ui_layout.h"
+
+namespace Orvek::Platform {
+
+class ScrollView;
+
+struct Canvas::LayoutCache {
+  struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rt = nullptr;
+    int parent = -1;
+    std::vector<int> children;  // nodes, in child order
+    LayoutElement* element = nullptr;
+    TextLabel* text = nullptr;
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    std::vector<UiComponent*> listeners;  // every widget component, for size changes
+    // Per pass, per axis (0 x, 1 y).
+    float minimum[2] = {0, 0}, preferred[2] = {0, 0}, flexible[2] = {0, 0};
+    float size[2] = {0, 0};
+    bool driven[2] = {false, false};
+    float offset[2] = {0, 0};
+  };
+  std::vector<Node> nodes;
+  std::uint64_t signature = 0;
+  std::uint64_t structureGeneration = 0;
+  std::uint64_t layoutGeneration = 0;
+  Vec2 screen{-1, -1};
+  const void* metrics = nullptr;
+  bool valid = false;
+};
+
+namespace detail {
+void RegisterCanvas(Canvas* canvas, bool enabled);
+// Enabled canvases, in the order they were enabled.
+const std::vector<Canvas*>& EnabledCanvases();
+// Lays out the tree of a root canvas when something in it changed.
+void LayoutRootCanvas(Canvas& canvas);
+
+void RegisterScrollView(ScrollView* view, bool enabled);
+const std::vector<ScrollView*>& EnabledScrollViews();
+
+// One drawable or tappable widget as the walk over the canvases meets it.
+struct WidgetEntry {
+  Graphic* graphic = nullptr;
+  GroupState group;
+  bool clipped = false;
+  Rect clip;  // screen pixels
+};
+// Root canvases of the scene (null: every scene) in drawing order.
+std::vector<Canvas*> RootCanvasesInOrder(const Scene* scene);
+// Every enabled graphic under the active objects of the root canvases, in drawing
+// order (later on top). Brings layout up to date first.
+std::vector<WidgetEntry> CollectWidgets(const Scene* scene);
+}  // namespace detail
+
+}  // namespace Orvek::Platform
