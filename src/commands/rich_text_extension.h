@@ -179,9 +179,10 @@ class RichTextExtension {
 
   // At most length visible characters from visible position startIndex on, with the
   // supported tags open at the cut re-opened in front and closed at the end. A negative
-  // length runs to the end; a negative startIndex starts at once. The result's tags are
-  // balanced whatever the input: a closing tag that does not close the innermost open
-  // tag is left out.
+  // length runs to the end; a negative startIndex starts at once. Tags are found as by
+  // makupRegex, so a "<" that starts none is a visible character, as is every character
+  // of a tag whose name is not supported. The result's tags are balanced whatever the
+  // input: a closing tag that does not close the innermost open tag is left out.
   static std::string Substring(std::string_view text, int startIndex, int length,
                                const std::vector<std::string>& supportedTags);
   // The text without the supported tags (opening and closing).
