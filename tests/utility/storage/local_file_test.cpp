@@ -86,6 +86,16 @@ TEST_F(LocalFileTest, SaveCreatesFoldersAndLoadReadsItBack) {
   EXPECT_FALSE(LocalFile::Exists(name));
 }
 
+TEST_F(LocalFileTest, AFolderThatCannotBeMadeIsLoggedAndTheOpenFails) {
+  const auto blocker = Name("plain");
+  ASSERT_EQ(LocalFile::Save(blocker, B("x")), 0);
+  CapturingLogSink log;
+  EXPECT_THROW(LocalFile::Save(blocker + "/inner/file", B("y")), Orvek::Utility::IOError);
+  const auto folder = fs::path(LocalFile::GetFullPath(blocker + "/inner/file")).parent_path().string();
+  EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Directory.CreateDirectory Error : " + folder});
+  EXPECT_EQ(LocalFile::Load(blocker), B("x"));
+}
+
 TEST_F(LocalFileTest, AFolderIsNotAFile) {
   const auto name = Name("folder");
   fs::create_directories(Path(name) / "inside");
