@@ -10,7 +10,10 @@
 // and screen height (system_info.h), the private folder (android.h), worker tasks and
 // the main-thread queue (tasks.h), random numbers and the clock (random_clock.h).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +117,81 @@ struct Sprite : AssetBase {
   int width = 0;
   int height = 0;
 };
+
+// ---------------------------------------------------------------- resources
+
+// A stored resource whose content is text (readable also as bytes).
+struct TextAsset : AssetBase {
+  std::string text;
+  std::vector<std::uint8_t> Bytes() const { return {text.begin(), text.end()}; }
+};
+
+// A loaded object of any kind, or null: what resource loads and asset loaders hand
+// around. Holds a shared object of one exact C++ type.
+class AssetObject {
+ public:
+  AssetObject() = default;
+  AssetObject(std::nullptr_t) {}
+  template <class T>
+  static AssetObject Of(std::shared_ptr<T> p) {
+    AssetObject a;
+    if (p) {
+      a.type_ = typeid(T);
+      a.ptr_ = std::move(p);
+    }
+    return a;
+  }
+  template <class T>
+  static AssetObject Value(T v) {
+    return Of(std::make_shared<T>(std::move(v)));
+  }
+  bool IsNull() const noexcept { return !ptr_; }
+  explicit operator bool() const noexcept { return ptr_ != nullptr; }
+  std::type_index Type() const noexcept { return type_; }
+  template <class T>
+  bool Is() const noexcept {
+    return ptr_ && type_ == typeid(T);
+  }
+  // Null when this holds nothing or another kind.
+  template <class T>
+  std::shared_ptr<T> As() const {
+    return Is<T>() ? std::static_pointer_cast<T>(ptr_) : nullptr;
+  }
+
+ private:
+  std::type_index type_ = typeid(void);
+  std::shared_ptr<void> ptr_;
+};
+
+// A resource load running in the background. The file is read on a worker thread; the
+// result is finished and announced on the main thread when the frame loop drains the
+// main queue. A callback added after completion runs at once.
+class ResourceRequest {
+ public:
+  bool IsDone() const;
+  float Progress() const;
+  AssetObject Asset() const;
+  int AddCompleted(std::function<void(ResourceRequest&)> callback);
+  void RemoveCompleted(int id);
+
+  // Backend side.
+  void Complete(AssetObject asset);
+
+ private:
+  mutable std::mutex mutex_;
+  bool done_ = false;
+  AssetObject asset_;
+  std::vector<std::pair<int, std::function<void(ResourceRequest&)>>> callbacks_;
+  int nextId_ = 1;
+};
+
+// Typed loads from the resource store. Kinds: TextAsset, Template (templates.h), Sprite
+// and SoundClip; any other kind gives null. Paths as the resource store takes them.
+namespace Resources {
+AssetObject Load(std::string_view path, std::type_index kind);
+// Null when no load could be started (unknown kind or a refused path).
+std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path, std::type_index kind);
+}  // namespace Resources
 
 // ---------------------------------------------------------------- URLs
 
