@@ -1,6 +1,8 @@
 #pragma once
 // The draw list: everything the canvases show, in drawing order (later items on
-// top), in screen pixels. A backend renders it without knowing the widgets.
+// top), in window pixels: from the top-left corner, y downward, as backends draw.
+// (Screen points elsewhere in the widget system count y upward; see ui_element.h.)
+// A backend renders it without knowing the widgets.
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ struct DrawItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
   const GameObject* object = nullptr;  // borrowed, valid for the frame it was built in
-  // The element's rectangle before its turn, centred where the turned one is.
+  // The element's rectangle before its turn, centred where the turned one is;
+  // x, y is its top-left corner.
   Rect rect;
   // Counter-clockwise quarter turns about the rectangle's centre (0..3).
   int quarterTurns = 0;
@@ -33,7 +36,7 @@ struct DrawItem {
   float lineHeight = 0;  // screen pixels
   TextAlignment alignment = TextAlignment::UpperLeft;
   std::vector<DrawTextLine> lines;  // laid out at the element's width
-  // Clipping by the viewports above, in screen pixels.
+  // Clipping by the viewports above (x, y its top-left corner).
   bool clipped = false;
   Rect clip;
 };

@@ -81,6 +81,8 @@ float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 std::vector<DrawItem> BuildDrawList(const Scene& scene) {
   std::vector<DrawItem> items;
+  const float screenHeight = Ui::ScreenSize().y;
+  auto toWindow = [screenHeight](Rect r) { return Rect{r.x, screenHeight - r.YMax(), r.width, r.height}; };
   for (const auto& e : detail::CollectWidgets(&scene)) {
     Graphic& g = *e.graphic;
     if (!g.Draws()) continue;
@@ -99,11 +101,11 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
     item.object = g.Object();
     item.color = color;
     float w = local.width * sx, h = local.height * sy;
-    item.rect = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    item.rect = toWindow({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h});
     double turns = std::atan2(double(ax.y), double(ax.x)) / (std::numbers::pi / 2);
     item.quarterTurns = int(((std::lround(turns) % 4) + 4) % 4);
     item.clipped = e.clipped;
-    item.clip = e.clip;
+    item.clip = toWindow(e.clip);
     if (auto* image = dynamic_cast<Image*>(&g)) {
       item.kind = DrawItem::Kind::Image;
       if (const Sprite* s = image->GetSprite()) item.sprite = s->path;

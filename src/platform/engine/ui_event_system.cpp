@@ -108,8 +108,9 @@ Graphic* EventSystem::HitTest(Vec2 p) const {
     if (it->clipped && !it->clip.Contains(p)) continue;
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) continue;
+    Rect r = rt->GetRect();
     Vec3 local = g->Object()->WorldMatrix().InverseAffine().TransformPoint({p.x, p.y, 0});
-    if (rt->GetRect().Contains({local.x, local.y})) return g;
+    if (r.Contains({local.x, local.y})) return g;
   }
   return nullptr;
 }

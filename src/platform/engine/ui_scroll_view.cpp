@@ -41,6 +41,7 @@ RectTransform* ScrollView::Viewport() const {
 }
 
 Rect ScrollView::ViewBounds() const {
+  Ui::EnsureLayout(Object());
   RectTransform* v = Viewport();
   return v ? v->GetRect() : Rect{};
 }
@@ -49,7 +50,10 @@ Rect ScrollView::ContentBounds() const {
   RectTransform* v = Viewport();
   RectTransform* c = content.Get();
   if (!v || !c) return {};
-  return Bounds(c->GetWorldCorners(), v->Object()->WorldMatrix().InverseAffine());
+  // Layout first: the viewport's matrix is only right once it has been placed.
+  Ui::EnsureLayout(Object());
+  auto corners = c->GetWorldCorners();
+  return Bounds(corners, v->Object()->WorldMatrix().InverseAffine());
 }
 
 Vec2 ScrollView::NormalizedPosition() const {
