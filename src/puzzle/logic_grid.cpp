@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "utility/errors.h"
 #include "utility/format.h"
@@ -163,14 +164,16 @@ void LogicGrid::Setup(const AnswerMatrix& matrix, const std::vector<Clue>& clues
   }
   RebuildGroupCache();
 
+  matrixSize = countItem * (countCategory - 1);
   clueState.clear();
   clueList.clear();
+  RebuildClueIndex();
   for (const Clue& clue : clues) AddClue(clue);
 
   undoStack.clear();
-  matrixSize = countItem * (countCategory - 1);
   cellState.Reset(matrixSize * matrixSize);
   inferGrid.assign(static_cast<std::size_t>(matrixSize) * static_cast<std::size_t>(matrixSize), 0);
+  ZeroInferGrid();
 }
 
 void LogicGrid::RebuildGroupCache() {
@@ -247,6 +250,60 @@ Clue LogicGrid::GetClue(int n) const {
 void LogicGrid::AddClue(const Clue& clue) {
   clueList.push_back(clue);
   clueState.push_back(ClueState::None);
+  clueInfo.push_back(MakeClueInfo(clue));
+  IndexClue(CountClue() - 1);
+}
+
+LogicGrid::ClueInfo LogicGrid::MakeClueInfo(const Clue& clue) const {
+  auto locate = [this](CategoryItem item, int& cat, int& position) {
+    auto it = categoryToCidx.find(item.category());
+    if (it == categoryToCidx.end()) return false;
+    const auto& values = sortedMatrix[static_cast<std::size_t>(it->second)];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (values[i] == item.item()) {
+        cat = it->second;
+        position = static_cast<int>(i);
+        return true;
+      }
+    }
+    return false;
+  };
+  ClueInfo info;
+  bool on1 = locate(clue.v1(), info.c1, info.p1);
+  bool on2 = locate(clue.v2(), info.c2, info.p2);
+  info.fast = on1 && on2 && info.c1 != info.c2;
+  return info;
+}
+
+void LogicGrid::RebuildClueIndex() {
+  clueInfo.clear();
+  gridClues.assign(static_cast<std::size_t>(countCategory * countCategory), {});
+  equalClueOffBoard = false;
+  for (int i = 0; i < CountClue(); ++i) {
+    clueInfo.push_back(MakeClueInfo(clueList[static_cast<std::size_t>(i)]));
+    IndexClue(i);
+  }
+}
+
+void LogicGrid::IndexClue(int i) {
+  const ClueInfo& info = clueInfo[static_cast<std::size_t>(i)];
+  const Clue::Opecode op = clueList[static_cast<std::size_t>(i)].op();
+  if (op != Clue::Opecode::Equal && op != Clue::Opecode::NotEqual) return;
+  if (!info.fast) {
+    if (op == Clue::Opecode::Equal) equalClueOffBoard = true;
+    return;
+  }
+  int lo = std::min(info.c1, info.c2);
+  int hi = std::max(info.c1, info.c2);
+  gridClues[static_cast<std::size_t>(lo * countCategory + hi)].push_back(i);
+}
+
+int LogicGrid::KeyOf(int ca, int pa, int cb, int pb) const noexcept {
+  if (ca < cb) {
+    std::swap(ca, cb);
+    std::swap(pa, pb);
+  }
+  return (countItem * (countCategory - 1 - ca) + pa) * matrixSize + countItem * cb + pb;
 }
 
 bool LogicGrid::ExistComparisonClue(Category v1, Category v2) const {
@@ -383,8 +440,14 @@ int LogicGrid::GetInferGrid(GridPos pos) const { return inferGrid[static_cast<st
 
 void LogicGrid::SetInferGrid(GridPos pos, CellState stat) {
   int key = CellKey(pos);
-  inferGrid[static_cast<std::size_t>(key)] =
-      stat == CellState::XCheck ? 2 : stat == CellState::VCheck ? 1 : 0;
+  const char16_t before = inferGrid[static_cast<std::size_t>(key)];
+  const char16_t after = stat == CellState::XCheck ? 2 : stat == CellState::VCheck ? 1 : 0;
+  inferGrid[static_cast<std::size_t>(key)] = after;
+  if ((before == 1) != (after == 1)) {
+    const int delta = after == 1 ? 1 : -1;
+    rowMatches[static_cast<std::size_t>(key / matrixSize)] += delta;
+    colMatches[static_cast<std::size_t>(key % matrixSize)] += delta;
+  }
   const int n = countItem;
   const int r0 = n * (countCategory - 1 - pos.hcat);
   const int k0 = n * pos.vcat;
@@ -404,8 +467,14 @@ void LogicGrid::SetInferGrid(GridPos pos, CellState stat) {
   }
 }
 
-void LogicGrid::ResetInferGrid() {
+void LogicGrid::ZeroInferGrid() {
   std::fill(inferGrid.begin(), inferGrid.end(), 0);
+  rowMatches.assign(static_cast<std::size_t>(matrixSize), 0);
+  colMatches.assign(static_cast<std::size_t>(matrixSize), 0);
+}
+
+void LogicGrid::ResetInferGrid() {
+  ZeroInferGrid();
   cellState.ForEach([this](GridPos pos, CellState state) { SetInferGrid(pos, state); });
 }
 
@@ -437,6 +506,32 @@ bool LogicGrid::IsMiss() const {
 
 int LogicGrid::getMissClueNo(GridPos pos, CellState stat) const {
   if (stat == CellState::None) return -1;
+  if (pos.vcat < 0 || pos.vcat >= countCategory || pos.hcat < 0 || pos.hcat >= countCategory || pos.vidx < 0 ||
+      pos.vidx >= countItem || pos.hidx < 0 || pos.hidx >= countItem) {
+    throw IndexOutOfRangeError();
+  }
+  if (equalClueOffBoard || !pos.IsRegular()) return MissClueNoGeneral(pos, stat);
+  // Only Equal and NotEqual clues of the cell's own grid can be contradicted.
+  for (int i : gridClues[static_cast<std::size_t>(pos.vcat * countCategory + pos.hcat)]) {
+    const ClueInfo& c = clueInfo[static_cast<std::size_t>(i)];
+    const Clue::Opecode op = clueList[static_cast<std::size_t>(i)].op();
+    if ((c.c1 == pos.vcat && c.p1 == pos.vidx && c.c2 == pos.hcat && c.p2 == pos.hidx) ||
+        (c.c1 == pos.hcat && c.p1 == pos.hidx && c.c2 == pos.vcat && c.p2 == pos.vidx)) {
+      if (op == Clue::Opecode::NotEqual && stat == CellState::VCheck) return i;
+      if (op == Clue::Opecode::Equal && stat == CellState::XCheck) return i;
+    }
+    if (stat == CellState::VCheck && op == Clue::Opecode::Equal) {
+      if (pos.vcat == c.c1 && pos.hcat == c.c2) {
+        if ((pos.vidx == c.p1) != (pos.hidx == c.p2)) return i;
+      } else if (pos.vcat == c.c2 && pos.hcat == c.c1) {
+        if ((pos.vidx == c.p2) != (pos.hidx == c.p1)) return i;
+      }
+    }
+  }
+  return -1;
+}
+
+int LogicGrid::MissClueNoGeneral(GridPos pos, CellState stat) const {
   CategoryItem V = GetCategoryItem(pos.vcat, pos.vidx);
   CategoryItem H = GetCategoryItem(pos.hcat, pos.hidx);
   for (int i = 0; i < CountClue(); ++i) {
@@ -526,7 +621,7 @@ bool LogicGrid::IsFill() const { return GetEmptyCell().empty(); }
 
 void LogicGrid::ClearMarks() {
   cellState.Clear();
-  std::fill(inferGrid.begin(), inferGrid.end(), 0);
+  ZeroInferGrid();
 }
 
 }  // namespace LogicPuzzle

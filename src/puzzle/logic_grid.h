@@ -222,6 +222,20 @@ class LogicGrid {
   void RebuildGroupCache();
   void ApplyRecordedEntry(const StepAction& entry);
 
+  // Where a clue's items sit on the board, worked out once per clue so the checks and
+  // the hint engine need no map lookups. Clues naming items off the board (possible
+  // only through AddClue) take the general path, which fails as the lookups do.
+  struct ClueInfo {
+    int c1 = -1, p1 = -1, c2 = -1, p2 = -1;
+    bool fast = false;  // both items on the board, in different categories
+  };
+  ClueInfo MakeClueInfo(const Clue& clue) const;
+  void RebuildClueIndex();
+  void IndexClue(int i);
+  int MissClueNoGeneral(GridPos pos, CellState stat) const;
+  std::optional<Hint> ClueHintOf(int i) const;
+  int KeyOf(int ca, int pa, int cb, int pb) const noexcept;
+
   float playTime = 0;
   CellStateMap cellState;
   std::vector<ClueState> clueState;
@@ -240,6 +254,16 @@ class LogicGrid {
 
   // Lookups the hint engine makes thousands of times, derived from the maps above.
   std::vector<int> groupOf;  // [catno * n + idxno] -> answer group, -1 when unknown
+  std::vector<ClueInfo> clueInfo;  // parallel to clueList
+  // Equal and NotEqual clues by grid ([vcat * C + hcat]), in clue order: the only clues
+  // a mark in that grid can contradict.
+  std::vector<std::vector<int>> gridClues;
+  bool equalClueOffBoard = false;
+  // Number of code-1 cells in each matrix row and column, so the rules that look for
+  // matches across categories skip lines holding none.
+  std::vector<int> rowMatches;
+  std::vector<int> colMatches;
+  void ZeroInferGrid();
 };
 
 }  // namespace LogicPuzzle

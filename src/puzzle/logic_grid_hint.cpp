@@ -81,61 +81,82 @@ std::optional<LogicGrid::Hint> LogicGrid::GetMissfixHint() const {
   std::optional<Hint> found;
   cellState.ForEach([&](GridPos pos, CellState s) {
     if (found) return;
-    CategoryItem v = GetCategoryItem(pos.vcat, pos.vidx);
-    CategoryItem h = GetCategoryItem(pos.hcat, pos.hidx);
     int c = getMissClueNo(pos, s);
+    std::optional<Hint::HintType> kind;
     if (c >= 0) {
-      found.emplace(s == CellState::VCheck ? Hint::HintType::VMiss : Hint::HintType::XMiss, v, h);
-      found->AddReason(clueList[static_cast<std::size_t>(c)], c + 1);
+      kind = s == CellState::VCheck ? Hint::HintType::VMiss : Hint::HintType::XMiss;
     } else if (s == CellState::XCheck && IsCorrect(pos)) {
-      found.emplace(Hint::HintType::XMiss, v, h);
+      kind = Hint::HintType::XMiss;
     } else if (s == CellState::VCheck && !IsCorrect(pos)) {
-      found.emplace(Hint::HintType::VMiss, v, h);
+      kind = Hint::HintType::VMiss;
     }
+    if (!kind) return;
+    found.emplace(*kind, GetCategoryItem(pos.vcat, pos.vidx), GetCategoryItem(pos.hcat, pos.hidx));
+    if (c >= 0) found->AddReason(clueList[static_cast<std::size_t>(c)], c + 1);
   });
   return found;
 }
 
 int LogicGrid::CodeOf(CategoryItem a, CategoryItem b) const { return GetInferGrid(GetCrossPosition(a, b)); }
 
-std::optional<LogicGrid::Hint> LogicGrid::GetClueHint(bool vonry) const {
+// The mark clue i forces on its own, without its reason.
+std::optional<LogicGrid::Hint> LogicGrid::ClueHintOf(int i) const {
   const int n = countItem;
-  for (int i = 0; i < CountClue(); ++i) {
-    const Clue& clue = clueList[static_cast<std::size_t>(i)];
-    const CategoryItem v1 = clue.v1();
-    const CategoryItem v2 = clue.v2();
-    std::optional<Hint> candidate;
-    switch (clue.op()) {
-      case Clue::Opecode::Equal:
-        if (GetCellState(GetCrossPosition(v1, v2)) != CellState::VCheck) candidate.emplace(Hint::HintType::VCheck, v1, v2);
-        break;
-      case Clue::Opecode::NotEqual:
-        if (CodeOf(v1, v2) == 0) candidate.emplace(Hint::HintType::XCheck, v1, v2);
-        break;
-      case Clue::Opecode::Less:
-      case Clue::Opecode::Greater: {
-        const bool less = clue.op() == Clue::Opecode::Less;
-        const int cat = CategoryIndex(v2.category());
-        const int p = SortedPosition(cat, v2);
-        if (less ? p < 2 : p >= n - 2) {
-          // The partner can only be the extreme item on the far side of v2.
-          CategoryItem extreme = GetCategoryItem(cat, less ? 0 : n - 1);
-          if (CodeOf(v1, extreme) == 0) candidate.emplace(Hint::HintType::VCheck, v1, extreme);
-        } else {
-          for (int k = 0; k < n; ++k) {
-            CategoryItem x = GetCategoryItem(cat, k);
-            bool ruledOut = less ? x.item() >= v2.item() : x.item() <= v2.item();
-            if (ruledOut && CodeOf(v1, x) == 0) candidate.emplace(Hint::HintType::XCheck, v1, x);
-          }
-        }
-        break;
-      }
-      default:
-        break;
+  const Clue& clue = clueList[static_cast<std::size_t>(i)];
+  const CategoryItem v1 = clue.v1();
+  const CategoryItem v2 = clue.v2();
+  const ClueInfo& info = clueInfo[static_cast<std::size_t>(i)];
+  // Codes of (v1, item k of v2's category); the general form looks the items up.
+  auto code = [&](int k) {
+    if (info.fast) return static_cast<int>(inferGrid[static_cast<std::size_t>(KeyOf(info.c1, info.p1, info.c2, k))]);
+    return CodeOf(v1, GetCategoryItem(CategoryIndex(v2.category()), k));
+  };
+  switch (clue.op()) {
+    case Clue::Opecode::Equal: {
+      CellState state = info.fast ? cellState.Get(KeyOf(info.c1, info.p1, info.c2, info.p2))
+                                  : GetCellState(GetCrossPosition(v1, v2));
+      if (state != CellState::VCheck) return Hint(Hint::HintType::VCheck, v1, v2);
+      return std::nullopt;
     }
+    case Clue::Opecode::NotEqual: {
+      int c = info.fast ? inferGrid[static_cast<std::size_t>(KeyOf(info.c1, info.p1, info.c2, info.p2))]
+                        : CodeOf(v1, v2);
+      if (c == 0) return Hint(Hint::HintType::XCheck, v1, v2);
+      return std::nullopt;
+    }
+    case Clue::Opecode::Less:
+    case Clue::Opecode::Greater: {
+      const bool less = clue.op() == Clue::Opecode::Less;
+      const int cat = info.fast ? info.c2 : CategoryIndex(v2.category());
+      const int p = info.fast ? info.p2 : SortedPosition(cat, v2);
+      if (less ? p < 2 : p >= n - 2) {
+        // The partner can only be the extreme item on the far side of v2.
+        const int k = less ? 0 : n - 1;
+        if (code(k) == 0) return Hint(Hint::HintType::VCheck, v1, GetCategoryItem(cat, k));
+        return std::nullopt;
+      }
+      // Every open item on the wrong side of v2 is excluded; the largest one is hinted.
+      int last = -1;
+      const auto& values = sortedMatrix[static_cast<std::size_t>(cat)];
+      for (int k = 0; k < n; ++k) {
+        int value = values[static_cast<std::size_t>(k)];
+        bool ruledOut = less ? value >= v2.item() : value <= v2.item();
+        if (ruledOut && code(k) == 0) last = k;
+      }
+      if (last >= 0) return Hint(Hint::HintType::XCheck, v1, GetCategoryItem(cat, last));
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::GetClueHint(bool vonry) const {
+  for (int i = 0; i < CountClue(); ++i) {
+    auto candidate = ClueHintOf(i);
     if (!candidate) continue;
     if (!vonry || candidate->hint == Hint::HintType::VCheck) {
-      candidate->AddReason(clue, i + 1);
+      candidate->AddReason(clueList[static_cast<std::size_t>(i)], i + 1);
       return candidate;
     }
   }
@@ -169,8 +190,8 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
           const int h = r0 + hidx;
           const int v = k0 + vidx;
           if (Code(h, v) != 0) continue;
-          const CategoryItem vItem = GetCategoryItem(vcat, vidx);
-          const CategoryItem hItem = GetCategoryItem(hcat, hidx);
+          auto vItem = [&] { return GetCategoryItem(vcat, vidx); };
+          auto hItem = [&] { return GetCategoryItem(hcat, hidx); };
 
           // Rule 1: the last open cell of its block column or block row.
           int colX = 0;
@@ -186,7 +207,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
                 if (colX >= n - 1) {
                   int code = Code(r0 + m, v);
                   if (code == 2) {
-                    hint->AddReason(vItem, CellState::XCheck, GetCategoryItem(hcat, m));
+                    hint->AddReason(vItem(), CellState::XCheck, GetCategoryItem(hcat, m));
                   } else if (code == 3) {
                     for (int u = 0; u < n; ++u) {
                       if (Code(r0 + m, k0 + u) == 1) {
@@ -198,7 +219,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
                 } else {
                   int code = Code(h, k0 + m);
                   if (code == 2) {
-                    hint->AddReason(GetCategoryItem(vcat, m), CellState::XCheck, hItem);
+                    hint->AddReason(GetCategoryItem(vcat, m), CellState::XCheck, hItem());
                   } else if (code == 3) {
                     for (int t = 0; t < n; ++t) {
                       if (Code(r0 + t, k0 + m) == 1) {
@@ -214,7 +235,11 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
           }
 
           // Rule 2: vItem's partner Y in another row category is matched in hcat too.
-          if (hcat < C - 1) {
+          // An open cell has no match in its own block line, so any match in its
+          // column or row lies in another category's block.
+          const bool colHasMatch = colMatches[static_cast<std::size_t>(v)] > 0;
+          const bool rowHasMatch = rowMatches[static_cast<std::size_t>(h)] > 0;
+          if (hcat < C - 1 && colHasMatch) {
             for (int m = 0; m < N; ++m) {
               if (m / n == h / n || Code(m, v) != 1) continue;
               const CategoryItem y = GetCategoryItem(C - 1 - m / n, m % n);
@@ -222,7 +247,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
                 if (Code(m, c) != 1) continue;
                 auto hint = VCheckHint(hcat, vcat, c % n, vidx);
                 if (hint) {
-                  hint->AddReason(vItem, CellState::VCheck, y);
+                  hint->AddReason(vItem(), CellState::VCheck, y);
                   hint->AddReason(GetCategoryItem(hcat, c % n), CellState::VCheck, y);
                   return hint;
                 }
@@ -231,7 +256,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
           }
 
           // Rule 3: hItem's partner X in another column category is matched in vcat too.
-          if (vcat > 0) {
+          if (vcat > 0 && rowHasMatch) {
             const int rowStart = n * (C - 1 - vcat);
             for (int m = 0; m < N; ++m) {
               if (m / n == v / n || Code(h, m) != 1) continue;
@@ -241,7 +266,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
                 auto hint = VCheckHint(hcat, vcat, hidx, r % n);
                 if (hint) {
                   hint->AddReason(x, CellState::VCheck, GetCategoryItem(vcat, r % n));
-                  hint->AddReason(x, CellState::VCheck, hItem);
+                  hint->AddReason(x, CellState::VCheck, hItem());
                   return hint;
                 }
               }
@@ -250,7 +275,7 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
 
           // Rule 4: vItem's partner Y and hItem's partner Z are different items of one
           // category, so vItem and hItem cannot belong together.
-          for (int m = 0; m < N; ++m) {
+          for (int m = 0; colHasMatch && rowHasMatch && m < N; ++m) {
             if (m / n == h / n || Code(m, v) != 1) continue;
             const int d = C - 1 - m / n;
             if (d == C - 1) continue;
@@ -259,8 +284,8 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
               if (Code(h, c) != 1 || c % n == m % n) continue;
               auto hint = XCheckHint(hcat, vcat, hidx, vidx);
               if (hint) {
-                hint->AddReason(vItem, CellState::VCheck, y);
-                hint->AddReason(GetCategoryItem(d, c % n), CellState::VCheck, hItem);
+                hint->AddReason(vItem(), CellState::VCheck, y);
+                hint->AddReason(GetCategoryItem(d, c % n), CellState::VCheck, hItem());
                 return hint;
               }
             }
@@ -349,6 +374,7 @@ void LogicGrid::RemoveUnnecessaryClue() {
       clueState.erase(clueState.begin() + i);
     }
   }
+  RebuildClueIndex();
 }
 
 }  // namespace LogicPuzzle
