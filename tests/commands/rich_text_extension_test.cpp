@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "utility/errors.h"
+#include "utility/format.h"
 #include "utility/log.h"
 
 namespace Orvek::Utility {
@@ -235,9 +236,18 @@ TEST(ProcArgAndEnc, FormatErrorIsLoggedAndGivesEmptyText) {
   const MarkupParams onlyArg0{{"arg0", "a"}};
   EXPECT_EQ(RTE::ProcArgAndEnc("{1}", &onlyArg0), "");
   EXPECT_EQ(RTE::ProcArgAndEnc("{0", &onlyArg0), "");
-  auto errors = log.Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 2u);
-  for (const auto& text : errors) EXPECT_FALSE(text.empty());
+  // The log carries the formatter's own description of each error.
+  std::vector<std::string> expected;
+  for (const char* format : {"{1}", "{0"}) {
+    try {
+      FormatList(format, {JsonValue("a")});
+    } catch (const FormatError& e) {
+      expected.emplace_back(e.what());
+    }
+  }
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(log.Texts(LogLevel::Error), expected);
+  EXPECT_THAT(expected, ::testing::Each(::testing::Not(::testing::IsEmpty())));
 }
 
 TEST(ProcArgAndEnc, NegativeStartOrLengthIsRaised) {
