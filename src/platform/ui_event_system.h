@@ -55,6 +55,7 @@ class Button final : public UiComponent {
 
  private:
   bool pressed_ = false;
+  std::uint64_t seenInteractivity_ = 0;
   void ApplyTint();
 };
 

@@ -128,7 +128,10 @@ class WidgetGroup : public UiComponent {
   float Alpha() const noexcept { return alpha; }
   void SetAlpha(float a) { alpha = a; }
   bool Interactable() const noexcept { return interactable; }
-  void SetInteractable(bool v) { interactable = v; }
+  void SetInteractable(bool v);
+  // Bumped whenever a group's interactivity may have changed, so controls refresh
+  // their look only then.
+  static std::uint64_t InteractivityGeneration();
   // False lets taps pass through the subtree to what lies below.
   bool BlocksTaps() const noexcept { return blocksTaps; }
   void SetBlocksTaps(bool v) { blocksTaps = v; }

@@ -34,6 +34,7 @@ struct Canvas::LayoutCache {
   std::uint64_t layoutGeneration = 0;
   Vec2 screen{-1, -1};
   const void* metrics = nullptr;
+  std::uint64_t shapeFrame = ~0ull;  // scene frame of the last shape check
   bool valid = false;
 };
 
@@ -41,8 +42,11 @@ namespace detail {
 void RegisterCanvas(Canvas* canvas, bool enabled);
 // Enabled canvases, in the order they were enabled.
 const std::vector<Canvas*>& EnabledCanvases();
-// Lays out the tree of a root canvas when something in it changed.
-void LayoutRootCanvas(Canvas& canvas);
+// Lays out the tree of a root canvas when something in it changed. Moves and
+// reorders of objects are found by walking the tree's shape, done when verifyShape
+// is set and otherwise at most once per frame (widget components coming, going or
+// switching are always seen at once).
+void LayoutRootCanvas(Canvas& canvas, bool verifyShape);
 
 void RegisterScrollView(ScrollView* view, bool enabled);
 const std::vector<ScrollView*>& EnabledScrollViews();

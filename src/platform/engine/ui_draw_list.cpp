@@ -25,18 +25,22 @@ struct Walker {
 
   void Walk(const GameObject& o, GroupState gs, bool clipped, Rect clip) {
     if (!o.ActiveSelf()) return;
+    std::size_t first = out.size();
     for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-      auto* g = dynamic_cast<WidgetGroup*>(o.ComponentAt(i));
-      if (!g || !g->Enabled()) continue;
-      if (g->ignoreParentGroups) gs = GroupState{};
-      gs.alpha *= g->alpha;
-      gs.interactable = gs.interactable && g->interactable;
-      gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
+      auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
+      if (!ui || !ui->Enabled()) continue;
+      if (ui->UiKind() == UiComponent::Kind::Graphic) {
+        out.push_back({static_cast<Graphic*>(ui), gs, clipped, clip});
+      } else if (ui->UiKind() == UiComponent::Kind::Group) {
+        auto* g = static_cast<WidgetGroup*>(ui);
+        if (g->ignoreParentGroups) gs = GroupState{};
+        gs.alpha *= g->alpha;
+        gs.interactable = gs.interactable && g->interactable;
+        gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
+      }
     }
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-      auto* g = dynamic_cast<Graphic*>(o.ComponentAt(i));
-      if (g && g->Enabled()) out.push_back({g, gs, clipped, clip});
-    }
+    // A group applies to the widgets on its own object wherever it stands among them.
+    for (std::size_t i = first; i < out.size(); ++i) out[i].group = gs;
     if (std::find(viewports.begin(), viewports.end(), &o) != viewports.end()) {
       if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->GetCanvas()) {
         Rect r = rt->GetCanvas()->ScreenRectOf(*rt);
@@ -68,7 +72,7 @@ std::vector<WidgetEntry> CollectWidgets(const Scene* scene) {
   for (ScrollView* sv : EnabledScrollViews())
     if (RectTransform* v = sv->Viewport(); v && sv->IsActiveAndEnabled()) w.viewports.push_back(v->Object());
   for (Canvas* c : RootCanvasesInOrder(scene)) {
-    LayoutRootCanvas(*c);
+    LayoutRootCanvas(*c, true);
     w.Walk(*c->Object(), GroupState{}, false, Rect{});
   }
   return out;
@@ -91,7 +95,7 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
     Rgba c = g.Color(), t = g.Tint();
     Rgba color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * e.group.alpha};
     if (color.a <= 0) continue;
-    Rect local = rt->GetRect();
+    Rect local = rt->Layout().rect;  // laid out by CollectWidgets
     const Matrix4& m = g.Object()->WorldMatrix();
     Vec2 lc = local.Center();
     Vec3 centre = m.TransformPoint({lc.x, lc.y, 0});

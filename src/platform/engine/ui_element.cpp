@@ -32,15 +32,16 @@ void MarkStructureDirty() {
 std::uint64_t StructureGeneration() { return gStructureGeneration; }
 
 void UpdateLayout() {
-  for (Canvas* c : detail::EnabledCanvases())
-    if (c->IsRootCanvas()) detail::LayoutRootCanvas(*c);
+  std::vector<Canvas*> canvases = detail::EnabledCanvases();  // a listener may enable another
+  for (Canvas* c : canvases)
+    if (c->IsRootCanvas()) detail::LayoutRootCanvas(*c, true);
 }
 
 void EnsureLayout(const GameObject* object) {
   Canvas* root = nullptr;
   for (const GameObject* o = object; o; o = o->Parent())
     if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
-  if (root) detail::LayoutRootCanvas(*root);
+  if (root) detail::LayoutRootCanvas(*root, false);
 }
 }  // namespace Ui
 
@@ -71,7 +72,12 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   AdoptObjectPosition();
   if (v == anchoredPosition) return;
   anchoredPosition = v;
-  Changed();
+  // A move changes no size, so nothing else needs laying out (scrolling and tweens
+  // move things every frame).
+  if (layout_.placed && !layout_.drivenX && !layout_.drivenY)
+    Place(ParentRect());
+  else
+    Ui::MarkLayoutDirty();
 }
 Vec3 RectTransform::AnchoredPosition3D() const {
   Vec2 p = AnchoredPosition();

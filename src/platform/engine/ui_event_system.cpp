@@ -64,7 +64,12 @@ void Button::OnDisabled() {
 }
 
 // Widget groups above may have changed since the last frame.
-void Button::OnAfterFrame() { ApplyTint(); }
+void Button::OnAfterFrame() {
+  std::uint64_t seen = WidgetGroup::InteractivityGeneration();
+  if (seen == seenInteractivity_) return;
+  seenInteractivity_ = seen;
+  ApplyTint();
+}
 
 void Button::VisitFields(FieldVisitor& v) {
   UiComponent::VisitFields(v);
@@ -108,7 +113,7 @@ Graphic* EventSystem::HitTest(Vec2 p) const {
     if (it->clipped && !it->clip.Contains(p)) continue;
     auto* rt = g->GetComponent<RectTransform>();
     if (!rt) continue;
-    Rect r = rt->GetRect();
+    Rect r = rt->Layout().rect;  // laid out by CollectWidgets
     Vec3 local = g->Object()->WorldMatrix().InverseAffine().TransformPoint({p.x, p.y, 0});
     if (r.Contains({local.x, local.y})) return g;
   }

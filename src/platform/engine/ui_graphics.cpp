@@ -80,6 +80,16 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   v.Field("wrap", wrap);
 }
 
+namespace {
+std::uint64_t gInteractivity = 1;
+}
+void WidgetGroup::SetInteractable(bool v) {
+  if (v == interactable) return;
+  interactable = v;
+  ++gInteractivity;
+}
+std::uint64_t WidgetGroup::InteractivityGeneration() { return gInteractivity + Ui::StructureGeneration(); }
+
 void WidgetGroup::VisitFields(FieldVisitor& v) {
   UiComponent::VisitFields(v);
   v.Field("alpha", alpha);

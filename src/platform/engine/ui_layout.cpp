@@ -383,7 +383,7 @@ void RegisterCanvas(Canvas* canvas, bool enabled) {
 
 const std::vector<Canvas*>& EnabledCanvases() { return CanvasList(); }
 
-void LayoutRootCanvas(Canvas& canvas) {
+void LayoutRootCanvas(Canvas& canvas, bool verifyShape) {
   Cache& cache = *canvas.Cache();
   static int depth = 0;
   if (depth > 0) return;  // a listener reading a rect during the pass sees the pass's values
@@ -391,8 +391,12 @@ void LayoutRootCanvas(Canvas& canvas) {
   struct Leave {
     ~Leave() { --depth; }
   } leave;
+  Scene* scene = canvas.Object()->GetScene();
+  std::uint64_t frame = scene ? scene->FrameCount() : 0;
   for (int round = 0; round < 4; ++round) {
-    std::uint64_t sig = Signature(*canvas.Object(), 0);
+    bool checkShape = verifyShape || round > 0 || frame != cache.shapeFrame || !cache.valid;
+    std::uint64_t sig = checkShape ? Signature(*canvas.Object(), 0) : cache.signature;
+    if (checkShape) cache.shapeFrame = frame;
     bool rebuild = !cache.valid || sig != cache.signature || cache.structureGeneration != Ui::StructureGeneration();
     if (rebuild) {
       cache.nodes.clear();
