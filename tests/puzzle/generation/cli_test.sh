@@ -1,0 +1,77 @@
+#!/bin/sh
+# Runs the puzzle subcommands of the tool end to end: output, exit codes, and one clear
+# line on standard error for bad input.
+# Usage: cli_test.sh <logicgrid-cli> <resources dir> <records dir>
+cli=$1
+res=$2
+rec=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+check() {  # description, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]"
+    fail=1
+  fi
+}
+
+# A generated record is one line that verifies as unique and solves by the rules.
+"$cli" generate --level 3 --seed 8 >"$tmp/g.json"
+check "generate exit" 0 $?
+check "generate lines" 1 "$(wc -l <"$tmp/g.json" | tr -d ' ')"
+check "verify generated" unique "$("$cli" verify "$tmp/g.json")"
+"$cli" verify <"$tmp/g.json" >/dev/null
+check "verify exit" 0 $?
+solved=$("$cli" solve "$tmp/g.json")
+[ "$solved" -gt 0 ] 2>/dev/null || { echo "FAIL: solve gave [$solved]"; fail=1; }
+steps=$("$cli" solve --steps --resources "$res" "$tmp/g.json" | wc -l | tr -d ' ')
+check "solve --steps prints one line per hint, then the count" $((solved + 1)) "$steps"
+check "same seed, same record" "$(cat "$tmp/g.json")" "$("$cli" generate --level 3 --seed 8 --format json)"
+
+check "verify two answers" multiple "$("$cli" verify "$rec/two_answers.json")"
+"$cli" verify "$rec/two_answers.json" >/dev/null
+check "verify multiple exit" 1 $?
+check "verify contradiction" none "$("$cli" verify "$rec/contradiction.json")"
+
+# A wrong match that no clue contradicts is reported bare.
+hint=$("$cli" hint --resources "$res" "$rec/wrong_mark.json")
+case "$hint" in
+  '{"hint":0,"ci1":"A2","ci2":"b1","reason":[],"text":"'*) ;;
+  *) echo "FAIL: hint gave [$hint]"; fail=1 ;;
+esac
+"$cli" generate --level 0 --seed 1 >"$tmp/g0.json"
+printf '%s' "$(cat "$tmp/g0.json")" | sed 's/"clue":\[[^]]*\]/"clue":[]/' >"$tmp/noclue.json"
+check "no hint on a board without clues or marks" null "$("$cli" hint "$tmp/noclue.json")"
+
+"$cli" generate --level 0 --seed 4 --format text --lang jp --resources "$res" >"$tmp/jp.txt"
+grep -q '^1\. ' "$tmp/jp.txt" || { echo "FAIL: text format has no numbered clues"; fail=1; }
+
+# Bad input: exit code 2 and a message on standard error; a bad record gives one line.
+bad() {  # description, lines expected on standard error (0: any), input text ("-" for none), arguments...
+  what=$1
+  want_lines=$2
+  shift
+  input=$2
+  shift 2
+  if [ "$input" = "-" ]; then
+    "$cli" "$@" </dev/null >/dev/null 2>"$tmp/err"
+  else
+    printf '%s' "$input" | "$cli" "$@" >/dev/null 2>"$tmp/err"
+  fi
+  code=$?
+  check "$what: exit" 2 $code
+  lines=$(grep -c . "$tmp/err")
+  [ "$lines" -ge 1 ] || { echo "FAIL: $what: nothing on standard error"; fail=1; }
+  [ "$want_lines" -eq 0 ] || check "$what: lines on standard error" "$want_lines" "$lines"
+}
+bad "level out of range" 0 - generate --level 4
+bad "no level" 0 - generate
+bad "unknown format" 0 - generate --level 0 --format xml
+bad "unknown language" 0 - generate --level 0 --lang fr
+bad "missing file" 1 - hint "$tmp/none.json"
+bad "not JSON" 1 '{"mtx":' solve
+bad "not an object" 1 '[1,2]' hint
+bad "record without mtx" 1 '{"clue":[]}' verify
+bad "bad item" 1 '{"mtx":[["A0"]],"clue":[]}' hint
+bad "bad history" 1 '{"mtx":[["A1","B1"],["A2","B2"]],"clue":[],"undo":["x"]}' solve
+exit $fail
