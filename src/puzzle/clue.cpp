@@ -16,8 +16,7 @@ constexpr std::array<const char*, 5> kOpecodeText{"??", "==", "!=", ">_", "<_"};
 // around: a start beyond the end, or a length running past it, is out of range.
 std::string_view Substring(std::string_view s, std::size_t start, std::size_t length) {
   if (start > s.size()) {
-    throw Orvek::Utility::ArgumentOutOfRangeError("startIndex cannot be larger than length of string.",
-                                                  "startIndex");
+    throw Orvek::Utility::ArgumentOutOfRangeError("startIndex cannot be larger than length of string.", "startIndex");
   }
   if (length > s.size() - start) {
     throw Orvek::Utility::ArgumentOutOfRangeError("Index and length must refer to a location within the string.",
@@ -57,8 +56,8 @@ std::string Clue::ToReadableString() const {
   using Orvek::Utility::Format;
   std::string whole = TextData::Text("*IS*");
   std::string left = Format(TextData::Text(v1_.category().ToString() + ":"), TextData::Text(v1_.ToString()));
-  std::string right = Format(TextData::Text(OpecodeToString(op_) + v2_.category().ToString()),
-                             TextData::Text(v2_.ToString()));
+  std::string right =
+      Format(TextData::Text(OpecodeToString(op_) + v2_.category().ToString()), TextData::Text(v2_.ToString()));
   return TextData::ProcSentence(Format(whole, left, right));
 }
 

@@ -237,8 +237,8 @@ CategoryItem LogicGrid::FindAnswerCategoryItem(CategoryItem citem, Category cate
 
 void LogicGrid::CheckClueNo(int clueNo) const {
   if (clueNo < 0 || clueNo >= CountClue()) {
-    throw ArgumentOutOfRangeError("Index was out of range. Must be non-negative and less than the size of the collection.",
-                                  "index");
+    throw ArgumentOutOfRangeError(
+        "Index was out of range. Must be non-negative and less than the size of the collection.", "index");
   }
 }
 
@@ -338,8 +338,8 @@ GridPos LogicGrid::GetInferGridPos(int h, int v) const {
 }
 
 bool LogicGrid::IsBoardCell(GridPos pos) const noexcept {
-  return pos.vcat >= 0 && pos.vcat < pos.hcat && pos.hcat < countCategory && pos.hidx >= 0 &&
-         pos.hidx < countItem && pos.vidx >= 0 && pos.vidx < countItem;
+  return pos.vcat >= 0 && pos.vcat < pos.hcat && pos.hcat < countCategory && pos.hidx >= 0 && pos.hidx < countItem &&
+         pos.vidx >= 0 && pos.vidx < countItem;
 }
 
 int LogicGrid::CellKey(GridPos pos) const {

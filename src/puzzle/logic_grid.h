@@ -203,8 +203,8 @@ class LogicGrid {
       bool used = false;
     };
     std::vector<Slot> slots_;
-    std::vector<int> free_;      // vacated slots, most recent last
-    std::vector<int> slotOf_;    // matrix cell -> slot, -1 when absent
+    std::vector<int> free_;    // vacated slots, most recent last
+    std::vector<int> slotOf_;  // matrix cell -> slot, -1 when absent
     int count_ = 0;
   };
 
@@ -253,7 +253,7 @@ class LogicGrid {
   int matrixSize = 0;  // N = n * (C - 1)
 
   // Lookups the hint engine makes thousands of times, derived from the maps above.
-  std::vector<int> groupOf;  // [catno * n + idxno] -> answer group, -1 when unknown
+  std::vector<int> groupOf;        // [catno * n + idxno] -> answer group, -1 when unknown
   std::vector<ClueInfo> clueInfo;  // parallel to clueList
   // Equal and NotEqual clues by grid ([vcat * C + hcat]), in clue order: the only clues
   // a mark in that grid can contradict.

@@ -53,17 +53,15 @@ std::string LogicGrid::Hint::ToReadableString() const {
   std::string conclusion;
   switch (hint) {
     case HintType::VMiss:
-      conclusion = Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString());
+      conclusion =
+          Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString());
       break;
     case HintType::XMiss:
-      conclusion = Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString());
+      conclusion =
+          Format(TextData::Text("ISMISS"), ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString());
       break;
-    case HintType::XCheck:
-      conclusion = ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString();
-      break;
-    case HintType::VCheck:
-      conclusion = ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString();
-      break;
+    case HintType::XCheck: conclusion = ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString(); break;
+    case HintType::VCheck: conclusion = ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString(); break;
   }
   if (reasons.empty()) return Format(TextData::Text("SENTENCE"), conclusion);
   return Format(TextData::Text("*SO*"), reasons, conclusion);
@@ -113,14 +111,14 @@ std::optional<LogicGrid::Hint> LogicGrid::ClueHintOf(int i) const {
   };
   switch (clue.op()) {
     case Clue::Opecode::Equal: {
-      CellState state = info.fast ? cellState.Get(KeyOf(info.c1, info.p1, info.c2, info.p2))
-                                  : GetCellState(GetCrossPosition(v1, v2));
+      CellState state =
+          info.fast ? cellState.Get(KeyOf(info.c1, info.p1, info.c2, info.p2)) : GetCellState(GetCrossPosition(v1, v2));
       if (state != CellState::VCheck) return Hint(Hint::HintType::VCheck, v1, v2);
       return std::nullopt;
     }
     case Clue::Opecode::NotEqual: {
-      int c = info.fast ? inferGrid[static_cast<std::size_t>(KeyOf(info.c1, info.p1, info.c2, info.p2))]
-                        : CodeOf(v1, v2);
+      int c =
+          info.fast ? inferGrid[static_cast<std::size_t>(KeyOf(info.c1, info.p1, info.c2, info.p2))] : CodeOf(v1, v2);
       if (c == 0) return Hint(Hint::HintType::XCheck, v1, v2);
       return std::nullopt;
     }
@@ -146,8 +144,7 @@ std::optional<LogicGrid::Hint> LogicGrid::ClueHintOf(int i) const {
       if (last >= 0) return Hint(Hint::HintType::XCheck, v1, GetCategoryItem(cat, last));
       return std::nullopt;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -355,11 +352,8 @@ void LogicGrid::RemoveUnnecessaryClue() {
         }
         break;
       }
-      case Clue::Opecode::NotEqual:
-        cells.push_back(clue.v2());
-        break;
-      default:
-        break;
+      case Clue::Opecode::NotEqual: cells.push_back(clue.v2()); break;
+      default: break;
     }
     if (cells.empty()) continue;
     bool allAuto = true;

@@ -23,8 +23,9 @@ LogicGrid::LogicGrid(const JsonObject& data) {
       return cat != categoryToCidx.end() && categoryItemToIidx.count(item) != 0;
     };
     if (!on(clue.v1()) || !on(clue.v2()) || clue.v1().category() == clue.v2().category()) {
-      throw Orvek::Utility::ArgumentOutOfRangeError("LogicPuzzle : { clue[*] } item not on the board. : " + clue.ToString(),
-                                                    "LogicPuzzle : { clue[*] } not match.");
+      throw Orvek::Utility::ArgumentOutOfRangeError(
+          "LogicPuzzle : { clue[*] } item not on the board. : " + clue.ToString(),
+          "LogicPuzzle : { clue[*] } not match.");
     }
   }
 

@@ -56,15 +56,9 @@ TEST(FastPathTest, AgreesWithTheLiteralRulesThroughoutPlay) {
         ExpectSameAsReference(g);
         if (HasFatalFailure()) return;
         switch (pick() % 5) {
-          case 0:
-            g.SetCellState(cells[pick() % cells.size()], static_cast<CS>(pick() % 3));
-            break;
-          case 1:
-            g.Undo();
-            break;
-          default:
-            g.DoHint(g.GetHint());
-            break;
+          case 0: g.SetCellState(cells[pick() % cells.size()], static_cast<CS>(pick() % 3)); break;
+          case 1: g.Undo(); break;
+          default: g.DoHint(g.GetHint()); break;
         }
       }
     }

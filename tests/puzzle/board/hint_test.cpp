@@ -260,7 +260,8 @@ TEST(HintTextTest, SentenceWithoutReasonsSoWithReasons) {
   LogicGrid::Hint odd(HT::XCheck, CategoryItem("A1"), CategoryItem("B1"));
   odd.reason.push_back(JsonObject{{"o", Orvek::Utility::JsonValue("?")}});
   EXPECT_EQ(odd.ToReadableString(), "[red x cat]");
-  odd.reason.push_back(JsonObject{{"o", Orvek::Utility::JsonValue("c")}, {"n", Orvek::Utility::JsonValue(1)},
+  odd.reason.push_back(JsonObject{{"o", Orvek::Utility::JsonValue("c")},
+                                  {"n", Orvek::Utility::JsonValue(1)},
                                   {"c", Orvek::Utility::JsonValue("A1==")}});
   EXPECT_THROW(odd.ToReadableString(), Orvek::Utility::ArgumentOutOfRangeError);
 }

@@ -1,10 +1,11 @@
+#include "puzzle/logic_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "board_fixture.h"
-#include "puzzle/logic_grid.h"
 #include "utility/errors.h"
 
 namespace LogicPuzzle {
@@ -61,8 +62,8 @@ TEST(LogicGridSetupTest, LookupsOffTheBoardFail) {
   EXPECT_THROW(g.GetClue(1), ArgumentOutOfRangeError);
   EXPECT_THROW(g.GetClueState(-1), ArgumentOutOfRangeError);
   EXPECT_THROW(g.SetClueState(LogicGrid::ClueState::Used, 1), ArgumentOutOfRangeError);
-  for (GridPos p : {GridPos(1, 1, 0, 0), GridPos(0, 2, 0, 0), GridPos(3, 0, 0, 0), GridPos(1, 0, 4, 0),
-                    GridPos(1, 0, 0, -1)}) {
+  for (GridPos p :
+       {GridPos(1, 1, 0, 0), GridPos(0, 2, 0, 0), GridPos(3, 0, 0, 0), GridPos(1, 0, 4, 0), GridPos(1, 0, 0, -1)}) {
     EXPECT_THROW(g.SetCellState(p, CS::XCheck), IndexOutOfRangeError);
     EXPECT_THROW(g.GetInferGrid(p), IndexOutOfRangeError);
   }
@@ -73,10 +74,10 @@ TEST(LogicGridSetupTest, RejectsMatricesNoBoardCanBeBuiltFrom) {
   const AnswerMatrix bad[] = {
       {},
       {{}},
-      Answer({{"A1", "B1"}, {"A2"}}),              // ragged
-      Answer({{"A1", "B1"}, {"A2", "C2"}}),        // column mixes categories
-      Answer({{"A1", "A2"}, {"A3", "A4"}}),        // category twice
-      Answer({{"A1", "B1"}, {"A1", "B2"}}),        // item twice
+      Answer({{"A1", "B1"}, {"A2"}}),        // ragged
+      Answer({{"A1", "B1"}, {"A2", "C2"}}),  // column mixes categories
+      Answer({{"A1", "A2"}, {"A3", "A4"}}),  // category twice
+      Answer({{"A1", "B1"}, {"A1", "B2"}}),  // item twice
   };
   for (const auto& m : bad) EXPECT_THROW(LogicGrid{m}, ArgumentOutOfRangeError);
 }
@@ -338,8 +339,8 @@ TEST(PlayTimeTest, FormatsHoursMinutesSeconds) {
   struct Case {
     float seconds;
     const char* text;
-  } cases[] = {{0, "00:00:00"}, {3599.99f, "00:59:59"}, {3600, "01:00:00"}, {3725.9f, "01:02:05"},
-               {360000, "100:00:00"}};
+  } cases[] = {
+      {0, "00:00:00"}, {3599.99f, "00:59:59"}, {3600, "01:00:00"}, {3725.9f, "01:02:05"}, {360000, "100:00:00"}};
   for (const auto& c : cases) {
     LogicGrid g(SmallAnswer());
     g.UpdateTime(c.seconds);

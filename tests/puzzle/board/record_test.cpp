@@ -43,7 +43,8 @@ JsonObject ValidRecord() {
   mtx.Add(JsonValue(Strings({"A2", "B1", "c2"})));
   mtx.Add(JsonValue(Strings({"A3", "B4", "c7"})));
   mtx.Add(JsonValue(Strings({"A4", "B2", "c1"})));
-  return JsonObject{{"level", JsonValue(2)}, {"mtx", JsonValue(mtx)}, {"clue", JsonValue(Strings({"A1==B3", "B2<_c5"}))}};
+  return JsonObject{
+      {"level", JsonValue(2)}, {"mtx", JsonValue(mtx)}, {"clue", JsonValue(Strings({"A1==B3", "B2<_c5"}))}};
 }
 
 TEST(GameRecordTest, NewGameHasOnlyThePuzzleAndLevel) {

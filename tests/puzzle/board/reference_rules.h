@@ -95,7 +95,8 @@ class Rules {
           if (CodeOf(v1, Item(cat, 0)) == 0) cand.emplace(HT::VCheck, v1, Item(cat, 0));
         } else {
           for (int k = 0; k < n_; ++k) {
-            if (Item(cat, k).item() >= v2.item() && CodeOf(v1, Item(cat, k)) == 0) cand.emplace(HT::XCheck, v1, Item(cat, k));
+            if (Item(cat, k).item() >= v2.item() && CodeOf(v1, Item(cat, k)) == 0)
+              cand.emplace(HT::XCheck, v1, Item(cat, k));
           }
         }
       } else if (c.op() == Clue::Opecode::Greater) {
@@ -103,7 +104,8 @@ class Rules {
           if (CodeOf(v1, Item(cat, n_ - 1)) == 0) cand.emplace(HT::VCheck, v1, Item(cat, n_ - 1));
         } else {
           for (int k = 0; k < n_; ++k) {
-            if (Item(cat, k).item() <= v2.item() && CodeOf(v1, Item(cat, k)) == 0) cand.emplace(HT::XCheck, v1, Item(cat, k));
+            if (Item(cat, k).item() <= v2.item() && CodeOf(v1, Item(cat, k)) == 0)
+              cand.emplace(HT::XCheck, v1, Item(cat, k));
           }
         }
       }

@@ -22,7 +22,8 @@ TEST(CategoryTest, ParsesFirstLetterOrNothing) {
     bool numeric;
     const char* printed;
   } cases[] = {
-      {"", 0, false, ""}, {"A", u'A', false, "A"}, {"abc", u'a', true, "a"}, {"z", u'z', true, "z"}, {"Z9", u'Z', false, "Z"},
+      {"", 0, false, ""},     {"A", u'A', false, "A"},  {"abc", u'a', true, "a"},
+      {"z", u'z', true, "z"}, {"Z9", u'Z', false, "Z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,9 +94,9 @@ TEST(ClueTest, ParsesAndPrintsBackUnchanged) {
     Clue::Opecode op;
     const char* printed;
   } cases[] = {
-      {"A3==b2", Clue::Opecode::Equal, "A3==b2"},  {"A3!=b2", Clue::Opecode::NotEqual, "A3!=b2"},
-      {"B1>_c4", Clue::Opecode::Greater, "B1>_c4"}, {"B1<_c4", Clue::Opecode::Less, "B1<_c4"},
-      {"A1??B2", Clue::Opecode::Unknown, "A1??B2"}, {"A1xyB2", Clue::Opecode::Unknown, "A1??B2"},
+      {"A3==b2", Clue::Opecode::Equal, "A3==b2"},     {"A3!=b2", Clue::Opecode::NotEqual, "A3!=b2"},
+      {"B1>_c4", Clue::Opecode::Greater, "B1>_c4"},   {"B1<_c4", Clue::Opecode::Less, "B1<_c4"},
+      {"A1??B2", Clue::Opecode::Unknown, "A1??B2"},   {"A1xyB2", Clue::Opecode::Unknown, "A1??B2"},
       {"A1==B2tail", Clue::Opecode::Equal, "A1==B2"},
   };
   for (const auto& c : cases) {
