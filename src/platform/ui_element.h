@@ -138,6 +138,8 @@ class RectTransform final : public UiComponent {
 
  private:
   LayoutState layout_;
+  // The parent's rectangle as last laid out, without bringing layout up to date.
+  Rect PlacedParentRect() const;
   // Takes over a local position set directly on the object since the last placement.
   void AdoptObjectPosition() const;
   void Changed();

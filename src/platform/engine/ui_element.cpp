@@ -47,11 +47,15 @@ void EnsureLayout(const GameObject* object) {
 
 // ---------------------------------------------------------------- RectTransform
 
-void RectTransform::Changed() {
-  Ui::MarkLayoutDirty();
-  // Keep the object's placement right at once for readers within this frame; a
-  // group that drives this element overrides it at the next pass.
-  if (layout_.placed && !layout_.drivenX && !layout_.drivenY) Place(ParentRect());
+// Sizes can ripple through groups and fitters, so they wait for the pass, which runs
+// before anything reads a rectangle. Building a screen therefore costs one pass, not
+// one per setter.
+void RectTransform::Changed() { Ui::MarkLayoutDirty(); }
+
+Rect RectTransform::PlacedParentRect() const {
+  GameObject* parent = Object()->Parent();
+  auto* prt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return prt && prt->layout_.placed ? prt->layout_.rect : Rect{};
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -75,7 +79,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   // A move changes no size, so nothing else needs laying out (scrolling and tweens
   // move things every frame).
   if (layout_.placed && !layout_.drivenX && !layout_.drivenY)
-    Place(ParentRect());
+    Place(PlacedParentRect());
   else
     Ui::MarkLayoutDirty();
 }
