@@ -5,7 +5,10 @@
 
 #include "board_fixture.h"
 #include "puzzle/logic_grid.h"
+#include "puzzle/puzzle_data.h"
+#include "puzzle/randomizer_xorshift.h"
 #include "utility/errors.h"
+#include "utility/log.h"
 
 namespace LogicPuzzle {
 namespace {
@@ -264,6 +267,37 @@ TEST(HintTextTest, SentenceWithoutReasonsSoWithReasons) {
                                   {"n", Orvek::Utility::JsonValue(1)},
                                   {"c", Orvek::Utility::JsonValue("A1==")}});
   EXPECT_THROW(odd.ToReadableString(), Orvek::Utility::ArgumentOutOfRangeError);
+}
+
+}  // namespace
+}  // namespace LogicPuzzle
+
+namespace LogicPuzzle {
+namespace {
+
+// Every text the engine asks for while explaining generated puzzles is in the game's
+// own table, in each language.
+TEST(HintTextTest, GameTableHoldsEveryIdTheEngineAsksFor) {
+  Orvek::Platform::ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
+  for (const char* lang : {"en", "jp"}) {
+    Orvek::TextData::Reset();
+    Orvek::TextData::ChangeLanguage(lang);
+    Orvek::Utility::CapturingLogSink log;
+    for (int level = 0; level < 4; ++level) {
+      const int sizes[4][2] = {{3, 4}, {4, 4}, {5, 5}, {6, 5}};
+      RandomizerXorshift rnd(level + 11);
+      LogicGrid g(level, PuzzleData(sizes[level][0], sizes[level][1], rnd));
+      for (int i = 0; i < g.CountClue(); ++i) EXPECT_FALSE(g.GetClue(i).ToReadableString().empty());
+      g.SetCellState(g.GetEmptyCell().back(), CS::VCheck);
+      while (auto hint = g.GetHint()) {
+        EXPECT_FALSE(hint->ToReadableString().empty());
+        g.DoHint(hint);
+      }
+    }
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{}) << lang;
+  }
+  Orvek::TextData::Reset();
+  Orvek::Platform::ResourceStore::SetResourceRoot({});
 }
 
 }  // namespace
