@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::array<const char*, 5> kOpecodeText{"??", "==", "!=", ">_", "<_"};
 
-// Substring with the checks (and texts) of the string class the records were designed
-// around: a start beyond the end, or a length running past it, is out of range.
+// A checked substring: a start beyond the end, or a length running past it, is out of
+// range rather than silently shortened.
 std::string_view Substring(std::string_view s, std::size_t start, std::size_t length) {
   if (start > s.size()) {
     throw Orvek::Utility::ArgumentOutOfRangeError("startIndex cannot be larger than length of string.", "startIndex");
