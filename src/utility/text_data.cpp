@@ -1,11 +1,10 @@
 #include "utility/text_data.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "platform/json_reader.h"
 #include "platform/resource_store.h"
 #include "platform/system_info.h"
 #include "utility/errors.h"
@@ -13,8 +12,6 @@
 
 namespace Orvek {
 namespace {
-
-using Utility::Error;
 
 struct StringHash {
   using is_transparent = void;
@@ -60,38 +57,32 @@ std::string Expand(std::string text, const Table& table) {
 Table Load(std::string_view lang) {
   const auto source = Platform::ResourceStore::LoadText("Data/text");
   if (!source) throw Utility::IOError("Resource not found : Data/text");
-  nlohmann::ordered_json root;
-  try {
-    root = nlohmann::ordered_json::parse(*source);
-  } catch (const nlohmann::json::exception& e) {
-    throw Utility::FormatError(std::string("Data/text is not valid JSON: ") + e.what());
-  }
-  if (!root.is_object()) throw Utility::FormatError("Data/text is not a JSON object");
-  const auto langs = root.find("");
-  if (langs == root.end() || !langs->is_array()) throw Utility::FormatError("Data/text has no language list");
+  const Utility::JsonValue rootValue = Platform::ReadJson(*source);
+  const auto* root = rootValue.TryGet<Utility::JsonObject>();
+  if (!root) throw Utility::FormatError("Data/text is not a JSON object");
+  const auto* langsValue = root->Find("");
+  const auto* langs = langsValue ? langsValue->TryGet<Utility::JsonArray>() : nullptr;
+  if (!langs) throw Utility::FormatError("Data/text has no language list");
 
   std::size_t column = 0;
-  for (std::size_t i = 0; i < langs->size(); ++i) {
-    const auto& code = (*langs)[i];
-    if (code.is_string() && code.get_ref<const std::string&>() == lang) {
+  for (std::size_t i = 0; i < langs->Count(); ++i) {
+    const auto* code = (*langs)[i].TryGet<std::string>();
+    if (code && *code == lang) {
       column = i;
       break;
     }
   }
 
   Table table;
-  table.reserve(root.size());
-  std::vector<std::string> order;
-  order.reserve(root.size());
-  for (const auto& [key, value] : root.items()) {
-    if (!value.is_array() || value.size() <= column || !value[column].is_string()) {
-      throw Utility::FormatError("Data/text: \"" + key + "\" has no text in column " + std::to_string(column));
-    }
-    table[key] = value[column].get<std::string>();
-    order.push_back(key);
+  table.reserve(root->Count());
+  for (const auto& [key, value] : *root) {
+    const auto* texts = value.TryGet<Utility::JsonArray>();
+    const auto* text = texts && texts->Count() > column ? (*texts)[column].TryGet<std::string>() : nullptr;
+    if (!text) throw Utility::FormatError("Data/text: \"" + key + "\" has no text in column " + std::to_string(column));
+    table[key] = *text;
   }
   // In table order, so a text expanded earlier is already final when a later one uses it.
-  for (const auto& key : order) {
+  for (const auto& [key, value] : *root) {
     std::string& text = table[key];
     if (text.find(kOpen) != std::string::npos) text = Expand(text, table);
   }
