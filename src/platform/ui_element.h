@@ -70,7 +70,11 @@ class UiComponent : public Component {
   virtual void OnRectSizeChanged() {}
 
  protected:
-  // Overrides call these first.
+  // Widgets live in rectangles: at creation a widget object without a rect transform
+  // gets one. Overrides call these first.
+  void OnCreate() override;
+  // False for components that are no widgets themselves (the event dispatcher).
+  virtual bool NeedsRect() const { return true; }
   void OnEnabled() override { Ui::MarkStructureDirty(); }
   void OnDisabled() override { Ui::MarkStructureDirty(); }
   void OnDestroyed() override { Ui::MarkStructureDirty(); }

@@ -64,6 +64,7 @@ class Button final : public UiComponent {
 class InputModule final : public UiComponent {
  public:
   InputModule() : UiComponent(Kind::Other) {}
+  bool NeedsRect() const override { return false; }
 };
 
 class EventSystem final : public UiComponent {
@@ -72,6 +73,7 @@ class EventSystem final : public UiComponent {
 
   // The most recently enabled dispatcher still enabled; null when there is none.
   static EventSystem* Current();
+  bool NeedsRect() const override { return false; }
 
   // The input module on this object (added at creation when missing).
   InputModule* Module() const;

@@ -45,6 +45,10 @@ void EnsureLayout(const GameObject* object) {
 }
 }  // namespace Ui
 
+void UiComponent::OnCreate() {
+  if (NeedsRect() && !GetComponent<RectTransform>()) Object()->AddComponent<RectTransform>();
+}
+
 // ---------------------------------------------------------------- RectTransform
 
 // Sizes can ripple through groups and fitters, so they wait for the pass, which runs

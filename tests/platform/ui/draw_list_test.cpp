@@ -28,7 +28,6 @@ TEST_F(DrawListTest, OrderFollowsTheTreeAndTheCanvasSortOrder) {
   Widget("Off", root, {10, 10})->AddComponent<Image>()->SetEnabled(false);
 
   GameObject* overlay = GameObject::Create("Overlay");
-  overlay->AddComponent<RectTransform>();
   auto* oc = overlay->AddComponent<Canvas>();
   Widget("Top", overlay, {10, 10})->AddComponent<Image>();
 

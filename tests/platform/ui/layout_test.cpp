@@ -116,9 +116,10 @@ TEST_F(LayoutTest, NestedGridsTakeTheOuterCellSize) {
   ig->SetCellSize({(150 - 3 - 4) / 4.0f, (150 - 3 - 4) / 4.0f});
   GameObject* last = nullptr;
   for (int i = 0; i < 16; ++i) last = Widget("C", inner, {1, 1});
+  // A plain object given only a layout element becomes a widget of its own.
   GameObject* placeholder = GameObject::Create("E11", outer);
-  placeholder->AddComponent<RectTransform>();
   placeholder->AddComponent<LayoutElement>()->SetPreferredWidth(150);
+  ASSERT_NE(placeholder->GetComponent<RectTransform>(), nullptr);
   Widget("MT01", outer, {1, 1});
 
   EXPECT_EQ(Rt(outer).Size(), (Vec2{300, 300}));
