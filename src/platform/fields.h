@@ -133,6 +133,7 @@ struct ComponentRefSlot {
   Ref<Component> value;
   std::type_index type;                    // T
   Component* (*cast)(Component*);           // dynamic_cast to T, null when not a T
+  bool sameType = false;  // set by a visitor whose new value is known to be a T (a copy's)
 };
 
 // Type-erased access to a list field.
@@ -185,10 +186,13 @@ class FieldVisitor {
   template <class T>
     requires std::is_base_of_v<Component, T>
   void Field(std::string_view name, Ref<T>& ref) {
-    ComponentRefSlot slot{Ref<Component>(ref.Get()), typeid(T),
+    T* before = ref.Get();
+    ComponentRefSlot slot{Ref<Component>(before), typeid(T),
                           [](Component* c) -> Component* { return dynamic_cast<T*>(c); }};
     ComponentRefField(name, slot);
-    ref = Ref<T>(static_cast<T*>(slot.cast(slot.value.Get())));
+    Component* after = slot.value.Get();
+    if (after != static_cast<Component*>(before))
+      ref = Ref<T>(!after ? nullptr : slot.sameType ? static_cast<T*>(after) : dynamic_cast<T*>(after));
   }
   template <class T>
   void Field(std::string_view name, AssetRef<T>& ref) {

@@ -186,6 +186,7 @@ class Component : public SceneItem {
  private:
   friend class GameObject;
   friend class Scene;
+  friend struct CloneAccess;
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
@@ -194,6 +195,7 @@ class Component : public SceneItem {
   bool started_ = false;     // OnFirstFrame ran
   bool destroying_ = false;  // Destroy was called; freed at the end of the step
   bool dying_ = false;       // being freed: counts as disabled
+  mutable Component* cloneTwin_ = nullptr;  // its copy while a copy is being made
 
   // Pending OnCreate calls of a subtree, then the OnEnabled/OnDisabled its state asks for.
   static void Refresh(GameObject* subtree);
@@ -341,6 +343,7 @@ class GameObject final : public SceneItem {
  private:
   friend class Component;
   friend class Scene;
+  friend struct CloneAccess;
   struct Passkey {};
 
  public:
@@ -361,6 +364,7 @@ class GameObject final : public SceneItem {
   mutable Matrix4 world_;
   mutable bool worldDirty_ = true;
   mutable std::uint64_t placementVersion_ = 0;
+  mutable GameObject* cloneTwin_ = nullptr;  // its copy while a copy is being made
 
   using Factory = std::unique_ptr<Component> (*)();
   void Attach(std::unique_ptr<Component> c, std::type_index type, Factory factory);

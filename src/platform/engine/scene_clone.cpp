@@ -1,12 +1,18 @@
 // Copies of subtrees: structure first, then every described field through a capture
 // of the original's values, with references into the copied subtree remapped.
-#include <unordered_map>
 #include <variant>
 
 #include "platform/fields.h"
 #include "platform/scene.h"
 
 namespace Orvek::Platform {
+
+// The copy of each original is kept on the original while the copy is made, so
+// remapping a reference is one pointer read instead of a lookup.
+struct CloneAccess {
+  static GameObject*& Twin(const GameObject& o) { return o.cloneTwin_; }
+  static Component*& Twin(const Component& c) { return c.cloneTwin_; }
+};
 
 namespace {
 
@@ -45,13 +51,10 @@ class Capture final : public FieldVisitor {
   void StructField(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
 };
 
-using ObjectMap = std::unordered_map<const GameObject*, GameObject*>;
-using ComponentMap = std::unordered_map<const Component*, Component*>;
 
 class Assign final : public FieldVisitor {
  public:
-  Assign(std::vector<Slot>& in, const ObjectMap& objects, const ComponentMap& comps)
-      : in_(in), objects_(objects), comps_(comps) {}
+  explicit Assign(std::vector<Slot>& in) : in_(in) {}
 
   void Field(std::string_view, bool& v) override { v = Next<bool>(); }
   void Field(std::string_view, std::int32_t& v) override { v = Next<std::int32_t>(); }
@@ -73,6 +76,7 @@ class Assign final : public FieldVisitor {
   void EnumField(std::string_view, int& v, const EnumNames&) override { v = Next<EnumSlot>().v; }
   void ComponentRefField(std::string_view, ComponentRefSlot& s) override {
     s.value = MapComponent(Next<Ref<Component>>());
+    s.sameType = true;  // the original was of the field's type, so is its copy
   }
   void AssetField(std::string_view, std::shared_ptr<AssetBase>& a, std::type_index) override {
     a = Next<std::shared_ptr<AssetBase>>();
@@ -87,8 +91,6 @@ class Assign final : public FieldVisitor {
  private:
   std::vector<Slot>& in_;
   std::size_t pos_ = 0;
-  const ObjectMap& objects_;
-  const ComponentMap& comps_;
 
   template <class T>
   T& Next() {
@@ -98,27 +100,30 @@ class Assign final : public FieldVisitor {
     if (!v) throw Utility::InvalidOperationError("A component described different fields for the copy.");
     return *v;
   }
-  Ref<GameObject> MapObject(const Ref<GameObject>& r) const {
-    auto it = objects_.find(r.Get());
-    return it == objects_.end() ? r : Ref<GameObject>(it->second);
+  static Ref<GameObject> MapObject(const Ref<GameObject>& r) {
+    const GameObject* o = r.Get();
+    GameObject* twin = o ? CloneAccess::Twin(*o) : nullptr;
+    return twin ? Ref<GameObject>(twin) : r;
   }
-  Ref<Component> MapComponent(const Ref<Component>& r) const {
-    auto it = comps_.find(r.Get());
-    return it == comps_.end() ? r : Ref<Component>(it->second);
+  static Ref<Component> MapComponent(const Ref<Component>& r) {
+    const Component* c = r.Get();
+    Component* twin = c ? CloneAccess::Twin(*c) : nullptr;
+    return twin ? Ref<Component>(twin) : r;
   }
 };
 
 }  // namespace
 
 // The structure of the copy: objects and components, fields untouched.
-static std::unique_ptr<GameObject> CopyStructure(const GameObject& src, ObjectMap& objects, ComponentMap& comps,
+static std::unique_ptr<GameObject> CopyStructure(const GameObject& src, std::vector<const GameObject*>& objects,
                                                  std::vector<std::pair<Component*, Component*>>& pairs) {
   auto copy = GameObject::CreateDetached(src.Name());
   copy->SetActive(src.ActiveSelf());
   copy->SetLocalPosition(src.LocalPosition());
   copy->SetLocalRotation(src.LocalRotation());
   copy->SetLocalScale(src.LocalScale());
-  objects[&src] = copy.get();
+  CloneAccess::Twin(src) = copy.get();
+  objects.push_back(&src);
   for (std::size_t i = 0; i < src.ComponentCount(); ++i) {
     Component* c = src.ComponentAt(i);
     const ComponentType* t = c->Type();
@@ -127,25 +132,33 @@ static std::unique_ptr<GameObject> CopyStructure(const GameObject& src, ObjectMa
                                            "\" cannot be copied: its type has no default constructor.");
     Component* n = copy->AddDetachedComponent(t->create(), t);
     n->SetEnabled(c->Enabled());
-    comps[c] = n;
+    CloneAccess::Twin(*c) = n;
     pairs.emplace_back(c, n);
   }
   for (std::size_t i = 0; i < src.ChildCount(); ++i)
-    copy->AdoptDetached(CopyStructure(*src.Child(i), objects, comps, pairs));
+    copy->AdoptDetached(CopyStructure(*src.Child(i), objects, pairs));
   return copy;
 }
 
 std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original) {
-  ObjectMap objects;
-  ComponentMap comps;
+  std::vector<const GameObject*> objects;
   std::vector<std::pair<Component*, Component*>> pairs;
-  auto root = CopyStructure(original, objects, comps, pairs);
+  // The twins must be cleared whatever happens, or a later copy would remap into this one.
+  struct Clear {
+    std::vector<const GameObject*>& objects;
+    std::vector<std::pair<Component*, Component*>>& pairs;
+    ~Clear() {
+      for (const GameObject* o : objects) CloneAccess::Twin(*o) = nullptr;
+      for (auto& p : pairs) CloneAccess::Twin(*p.first) = nullptr;
+    }
+  } clear{objects, pairs};
+  auto root = CopyStructure(original, objects, pairs);
   std::vector<Slot> slots;
   for (auto& [src, dst] : pairs) {
     slots.clear();
     Capture cap(slots);
     src->VisitFields(cap);
-    Assign assign(slots, objects, comps);
+    Assign assign(slots);
     dst->VisitFields(assign);
   }
   return root;
