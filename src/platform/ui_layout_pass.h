@@ -39,6 +39,15 @@ struct Canvas::LayoutCache {
 };
 
 namespace detail {
+// Each widget source file defines one; the layout hook calls them all so that a
+// program linking any widget links every widget type's registration (templates name
+// types the code may never mention).
+void LinkGraphics();
+void LinkLayout();
+void LinkScrollView();
+void LinkEventSystem();
+void LinkDrawList();
+
 void RegisterCanvas(Canvas* canvas, bool enabled);
 // Enabled canvases, in the order they were enabled.
 const std::vector<Canvas*>& EnabledCanvases();

@@ -139,4 +139,6 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
   return items;
 }
 
+void detail::LinkDrawList() {}
+
 }  // namespace Orvek::Platform

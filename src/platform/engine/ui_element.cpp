@@ -12,7 +12,14 @@ Vec2 gScreen{1080, 1920};
 std::uint64_t gLayoutGeneration = 1;
 std::uint64_t gStructureGeneration = 1;
 
-static LoadHook gLayoutHook([] { Scene::AddGlobalAfterFrameHook([] { Ui::UpdateLayout(); }); });
+static LoadHook gLayoutHook([] {
+  detail::LinkGraphics();
+  detail::LinkLayout();
+  detail::LinkScrollView();
+  detail::LinkEventSystem();
+  detail::LinkDrawList();
+  Scene::AddGlobalAfterFrameHook([] { Ui::UpdateLayout(); });
+});
 }  // namespace
 
 namespace Ui {

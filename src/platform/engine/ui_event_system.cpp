@@ -232,4 +232,6 @@ static ComponentRegistrar<Button> gButtonType("Button");
 static ComponentRegistrar<InputModule> gInputModuleType("InputModule");
 static ComponentRegistrar<EventSystem> gEventSystemType("EventSystem");
 
+void detail::LinkEventSystem() {}
+
 }  // namespace Orvek::Platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui_layout_pass.h"
+
 namespace Orvek::Platform {
 
 void Graphic::VisitFields(FieldVisitor& v) {
@@ -119,5 +121,7 @@ static ComponentRegistrar<Image> gImageType("Image");
 static ComponentRegistrar<TextLabel> gTextLabelType("TextLabel");
 static ComponentRegistrar<TapArea> gTapAreaType("TapArea");
 static ComponentRegistrar<WidgetGroup> gWidgetGroupType("WidgetGroup");
+
+void detail::LinkGraphics() {}
 
 }  // namespace Orvek::Platform

@@ -423,4 +423,6 @@ Canvas::LayoutCache* Canvas::Cache() {
   return cache_.get();
 }
 
+void detail::LinkLayout() {}
+
 }  // namespace Orvek::Platform

@@ -192,4 +192,6 @@ void ScrollView::VisitFields(FieldVisitor& v) {
 
 static ComponentRegistrar<ScrollView> gScrollViewType("ScrollView");
 
+void detail::LinkScrollView() {}
+
 }  // namespace Orvek::Platform
