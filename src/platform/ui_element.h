@@ -5,7 +5,9 @@
 // by anchors, pivot, anchored position and size delta, and writes the result into
 // the object's local position (x, y; z is left alone). Local rotation and scale stay
 // the object's own. A Canvas at the top of a widget tree sizes its rectangle from a
-// reference resolution scaled to the screen; its world space is screen pixels.
+// reference resolution scaled to the screen; its world space is screen pixels (it
+// places itself for that, so it belongs at a scene root or under objects at rest at
+// the origin).
 //
 // Screen points are pixels from the bottom-left corner, y upward (backends whose
 // windows count y downward flip it: Ui::FromWindowPoint).
@@ -31,7 +33,7 @@ namespace Ui {
 // The screen the canvases scale to, in pixels (1080 x 1920 until a backend sets it).
 Vec2 ScreenSize();
 void SetScreenSize(Vec2 pixels);
-// A window point (y downward from the top) to a screen point, and back.
+// A window point (y downward from the top) to a screen point; the flip is its own inverse.
 Vec2 FromWindowPoint(Vec2 windowPoint);
 // Something that changes layout happened; the next pass recomputes it.
 void MarkLayoutDirty();
@@ -40,7 +42,8 @@ std::uint64_t LayoutGeneration();
 // view of the tree (object moves and reorders it notices by itself).
 void MarkStructureDirty();
 std::uint64_t StructureGeneration();
-// Lays out every root canvas of the current scene whose tree or settings changed.
+// Lays out every enabled root canvas whose tree or settings changed (run by an
+// after-frame hook of every scene).
 void UpdateLayout();
 // Lays out the canvas tree `object` belongs to, when it changed.
 void EnsureLayout(const GameObject* object);
@@ -122,7 +125,6 @@ class RectTransform final : public UiComponent {
     Rect rect;
     bool placed = false;
     bool drivenX = false, drivenY = false;  // a parent's layout group owns that axis
-    float drivenLeft = 0, drivenTop = 0;
     Vec2 lastWritten;  // local x, y this component last wrote to its object
   };
   LayoutState& Layout() noexcept { return layout_; }
