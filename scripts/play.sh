@@ -6,7 +6,7 @@ source scripts/common.sh
 ensure_packages "${PACKAGES[@]}"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$JOBS"
-if [ -x build/bin/logicgrid ]; then
+if [ -x build/bin/logicgrid ] && [ -f resources/Scenes/Main.json ]; then
   exec build/bin/logicgrid "$@"
 else
   exec build/bin/logicgrid-cli --help

@@ -1,7 +1,10 @@
 #include "script.h"
 
 #include <charconv>
+#include <fstream>
 #include <stdexcept>
+
+#include "platform/sdl/sdl_host.h"
 
 namespace LogicGridGame {
 
@@ -30,6 +33,12 @@ T Number(std::string_view w, int line, const char* what) {
   auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
   if (ec != std::errc() || p != w.data() + w.size()) Fail(line, std::string(what) + " must be a number, not '" + std::string(w) + "'");
   return v;
+}
+
+void WriteText(const std::string& path, const std::string& text, int line) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("script line " + std::to_string(line) + ": cannot write '" + path + "'");
 }
 
 }  // namespace
@@ -94,6 +103,44 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
     if (end == text.size()) break;
   }
   return out;
+}
+
+void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand>& script) {
+  using Kind = ScriptCommand::Kind;
+  for (const auto& c : script) {
+    auto fail = [&](const std::string& why) {
+      throw std::runtime_error("script line " + std::to_string(c.line) + ": " + why);
+    };
+    switch (c.kind) {
+      case Kind::Frames:
+        for (int i = 0; i < c.count && !host.QuitRequested(); ++i) host.Frame(kFrameSeconds);
+        break;
+      case Kind::Tap:
+        if (!host.Tap(c.text)) fail("nothing took a tap on '" + c.text + "'");
+        host.Frame(kFrameSeconds);
+        break;
+      case Kind::TapAt:
+        host.TapAtCanvas(c.x, c.y);
+        host.Frame(kFrameSeconds);
+        break;
+      case Kind::Key:
+        host.PressBack();
+        host.Frame(kFrameSeconds);
+        break;
+      case Kind::Pause: host.Pause(); break;
+      case Kind::Resume: host.Resume(); break;
+      case Kind::Screenshot:
+        try {
+          host.SaveScreenshot(c.text);
+        } catch (const std::exception& e) {
+          fail(e.what());
+        }
+        break;
+      case Kind::Dump: WriteText(c.text, host.DumpYaml(), c.line); break;
+      case Kind::Quit: host.Quit(); return;
+    }
+    if (host.QuitRequested()) return;
+  }
 }
 
 }  // namespace LogicGridGame

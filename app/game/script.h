@@ -13,7 +13,14 @@
 #include <string_view>
 #include <vector>
 
+namespace Orvek::Platform::Sdl {
+class Host;
+}
+
 namespace LogicGridGame {
+
+// The frame length scripts and --frames advance by.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct ScriptCommand {
   enum class Kind { Frames, Tap, TapAt, Key, Pause, Resume, Screenshot, Dump, Quit };
@@ -27,5 +34,10 @@ struct ScriptCommand {
 // Parses a whole script. A bad line raises std::invalid_argument with
 // "line N: reason".
 std::vector<ScriptCommand> ParseScript(std::string_view text);
+
+// Runs the commands on the host; every tap and key press is followed by one frame so
+// its effect is on screen. A tap that nothing takes, or a file that cannot be
+// written, raises std::runtime_error naming the script line.
+void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand>& script);
 
 }  // namespace LogicGridGame

@@ -10,11 +10,10 @@
 namespace Orvek::Platform::Sdl {
 
 namespace {
-bool EndsWith(const std::string& s, const char* suffix) {
-  std::string_view sv(suffix);
-  return s.size() >= sv.size() && std::equal(sv.rbegin(), sv.rend(), s.rbegin(), [](char a, char b) {
-           return a == std::tolower(static_cast<unsigned char>(b));
-         });
+// Resource paths usually carry no extension, so SVG is told by its content.
+bool LooksLikeSvg(const std::string& bytes) {
+  std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 512));
+  return head.find("<svg") != std::string_view::npos;
 }
 }  // namespace
 
@@ -27,11 +26,6 @@ SpriteCache::~SpriteCache() {
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   if (failed_.count(path)) return nullptr;
-  const bool svg = EndsWith(path, ".svg");
-  // PNGs do not depend on the drawn size.
-  auto key = svg ? std::make_tuple(path, std::max(1, width), std::max(1, height)) : std::make_tuple(path, 0, 0);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-
   auto src = bytes_.find(path);
   if (src == bytes_.end()) {
     auto data = reader_(path);
@@ -42,6 +36,10 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int width, int height) {
     }
     src = bytes_.emplace(path, std::move(*data)).first;
   }
+  const bool svg = LooksLikeSvg(src->second);
+  // Bitmaps do not depend on the drawn size.
+  auto key = svg ? std::make_tuple(path, std::max(1, width), std::max(1, height)) : std::make_tuple(path, 0, 0);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   SDL_RWops* rw = SDL_RWFromConstMem(src->second.data(), static_cast<int>(src->second.size()));
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);

@@ -1,0 +1,116 @@
+// The desktop host offscreen on a small widget gallery: what is drawn lands where the
+// layout put it, and a script's taps reach the widgets like a person's.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fields.h"
+#include "platform/resource_store.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/templates.h"
+#include "script.h"
+
+using namespace Orvek::Platform;
+
+namespace {
+
+class TapCounter : public Component {
+ public:
+  int taps = 0;
+  void Count() { ++taps; }
+  void VisitFields(FieldVisitor& v) override {
+    Component::VisitFields(v);
+    v.Field("taps", taps);
+  }
+};
+ComponentRegistrar<TapCounter> gTapCounter("TapCounter", [](ComponentTypeBuilder<TapCounter>& t) {
+  t.Method("Count", &TapCounter::Count);
+});
+
+struct Png {
+  SDL_Surface* s = nullptr;
+  explicit Png(const std::string& path) {
+    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Png() { SDL_FreeSurface(s); }
+  std::vector<int> At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+class Gallery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResourceStore::SetResourceRoot(APP_TEST_DATA);
+    Sdl::HostOptions o;
+    o.offscreen = true;
+    host_ = std::make_unique<Sdl::Host>(o);
+    auto scene = Templates::Load("Scenes/Gallery");
+    ASSERT_TRUE(scene);
+    scene->Instantiate();
+    dir_ = std::filesystem::temp_directory_path() / "logicgrid_gallery_test";
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    host_.reset();
+    ResourceStore::SetResourceRoot({});
+    std::filesystem::remove_all(dir_);
+  }
+  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::unique_ptr<Sdl::Host> host_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(Gallery, DrawsColoursAlphaTextAndClipping) {
+  host_->Frame(1.0f / 60);
+  host_->SaveScreenshot(File("gallery.png"));
+  Png png(File("gallery.png"));
+  ASSERT_NE(png.s, nullptr);
+  ASSERT_EQ(png.s->w, 540);
+  EXPECT_EQ(png.At(70, 70), (std::vector<int>{255, 0, 0}));   // the red box
+  EXPECT_EQ(png.At(5, 5), (std::vector<int>{26, 26, 26}));    // background around it
+  auto faded = png.At(190, 70);                                // white at half alpha over the background
+  EXPECT_NEAR(faded[0], 140, 3);
+  EXPECT_EQ(png.At(100, 270), (std::vector<int>{0, 255, 0}));  // scroll content inside the viewport
+  EXPECT_NE(png.At(260, 270), (std::vector<int>{0, 255, 0}));  // and clipped beyond it
+  int yellow = 0;
+  for (int y = 140; y < 200; ++y)
+    for (int x = 20; x < 520; ++x) {
+      auto p = png.At(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] < 80) ++yellow;
+    }
+  EXPECT_GT(yellow, 300);  // the label's glyphs
+}
+
+TEST_F(Gallery, ScriptTapsReachButtonsAndShowInTheDump) {
+  auto script = LogicGridGame::ParseScript(
+      "frames 2\n"
+      "tap Canvas/Button\n"
+      "tapat 120 400\n"
+      "tapat 70 70\n"  // the red box takes no taps
+      "dump " + File("scene.yaml") + "\n" +
+      "screenshot " + File("shot.png") + "\n");
+  LogicGridGame::RunScript(*host_, script);
+  std::ifstream in(File("scene.yaml"));
+  std::stringstream yaml;
+  yaml << in.rdbuf();
+  EXPECT_NE(yaml.str().find("taps: 2"), std::string::npos) << yaml.str().substr(0, 2000);
+  EXPECT_TRUE(std::filesystem::exists(File("shot.png")));
+
+  auto bad = LogicGridGame::ParseScript("tap Canvas/Nothing\n");
+  try {
+    LogicGridGame::RunScript(*host_, bad);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "script line 1: nothing took a tap on 'Canvas/Nothing'");
+  }
+}
