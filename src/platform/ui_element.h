@@ -45,8 +45,9 @@ std::uint64_t StructureGeneration();
 // Lays out every enabled root canvas whose tree or settings changed (run by an
 // after-frame hook of every scene).
 void UpdateLayout();
-// Lays out the canvas tree `object` belongs to, when it changed.
-void EnsureLayout(const GameObject* object);
+// Lays out the canvas tree `object` belongs to, when it changed. False when no
+// enabled canvas is above it (its rectangles are then worked out on each read).
+bool EnsureLayout(const GameObject* object);
 }  // namespace Ui
 
 // Base of the widget components: the layout pass classifies components by kind
@@ -109,7 +110,8 @@ class RectTransform final : public UiComponent {
   void SetSize(Vec2 size);
 
   // Own rectangle in the object's local space (the pivot at the origin), as of the
-  // latest layout; reading it brings the layout up to date first.
+  // latest layout; reading it brings the layout up to date first. Outside an active
+  // canvas tree it is placed from its own fields and its parents' on every read.
   Rect GetRect() const;
   Vec2 Size() const { return {GetRect().width, GetRect().height}; }
   // Corners in world space: bottom-left, top-left, top-right, bottom-right.

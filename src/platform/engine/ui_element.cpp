@@ -44,11 +44,12 @@ void UpdateLayout() {
     if (c->IsRootCanvas()) detail::LayoutRootCanvas(*c, true);
 }
 
-void EnsureLayout(const GameObject* object) {
+bool EnsureLayout(const GameObject* object) {
   Canvas* root = nullptr;
   for (const GameObject* o = object; o; o = o->Parent())
     if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
   if (root) detail::LayoutRootCanvas(*root, false);
+  return root != nullptr;
 }
 }  // namespace Ui
 
@@ -128,8 +129,8 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-  Ui::EnsureLayout(Object());
-  if (!layout_.placed) const_cast<RectTransform*>(this)->Place(ParentRect());
+  bool inPass = Object()->ActiveInHierarchy() && Ui::EnsureLayout(Object());
+  if (!inPass || !layout_.placed) const_cast<RectTransform*>(this)->Place(ParentRect());
   return layout_.rect;
 }
 

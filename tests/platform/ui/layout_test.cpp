@@ -242,5 +242,20 @@ TEST_F(LayoutTest, ReparentedObjectsAreLaidOutInTheirNewGroup) {
   EXPECT_RECT(ScreenRect(loose), 0, 1260, 100, 20);
 }
 
+TEST_F(LayoutTest, RectsOutsideAnActiveCanvasFollowTheirFields) {
+  GameObject* screen = Widget("Screen", root, {400, 300});
+  GameObject* child = Widget("Child", screen, {0, -100}, {0, 0}, {0, 0}, {1, 1});
+  EXPECT_RECT(Rt(child).GetRect(), -200, -100, 400, 200);
+  screen->SetActive(false);  // a covered screen, switched off
+  Rt(screen).SetSizeDelta({200, 300});
+  EXPECT_RECT(Rt(child).GetRect(), -100, -100, 200, 200);
+  GameObject* loose = GameObject::Create("Loose");  // no canvas at all
+  GameObject* inner = Widget("Inner", loose, {10, 20});
+  loose->AddComponent<RectTransform>()->SetSizeDelta({50, 50});
+  EXPECT_RECT(Rt(inner).GetRect(), -5, -10, 10, 20);
+  Rt(inner).SetSizeDelta({30, 40});
+  EXPECT_RECT(Rt(inner).GetRect(), -15, -20, 30, 40);
+}
+
 }  // namespace
 }  // namespace Orvek::Platform::Testing
