@@ -23,13 +23,13 @@ constexpr const char* kOutOfRange = "Specified argument was out of the range of 
 
 [[noreturn]] void Fail(const char* text) { throw ArgumentOutOfRangeError(kOutOfRange, text); }
 
-// A pool entry by drawn position; an exhausted pool fails as an out-of-range draw.
-template <class T>
-T TakeAt(std::vector<T>& pool, int at) {
-  if (at < 0 || static_cast<std::size_t>(at) >= pool.size())
+// A drawn position must fall inside what it draws from: an exhausted pool, or a
+// source that answers outside its bounds, fails as an out-of-range draw.
+std::size_t Drawn(int at, std::size_t size) {
+  if (at < 0 || static_cast<std::size_t>(at) >= size)
     throw ArgumentOutOfRangeError("Index was out of range. Must be non-negative and less than the size of the collection.",
                                   "index");
-  return pool[static_cast<std::size_t>(at)];
+  return static_cast<std::size_t>(at);
 }
 
 // The clue for an open cell that the current clues leave undecided.
@@ -69,15 +69,15 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
   for (char16_t letter = u'A'; letter <= u'K'; ++letter) categoryPool.emplace_back(letter);
   for (char16_t letter = u'a'; letter <= u'e'; ++letter) categoryPool.emplace_back(letter);
   for (int j = 0; j < c; ++j) {
-    const int p = rnd.Range(0, static_cast<int>(categoryPool.size()));
-    const Category category = TakeAt(categoryPool, p);
+    const std::size_t p = Drawn(rnd.Range(0, static_cast<int>(categoryPool.size())), categoryPool.size());
+    const Category category = categoryPool[p];
     std::vector<int> itemPool{1, 2, 3, 4, 5, 6, 7};
     for (int k = 0; k < n; ++k) {
-      const int q = rnd.Range(0, static_cast<int>(itemPool.size()));
-      answer_[k][j] = CategoryItem(category, TakeAt(itemPool, q));
-      itemPool.erase(itemPool.begin() + q);
+      const std::size_t q = Drawn(rnd.Range(0, static_cast<int>(itemPool.size())), itemPool.size());
+      answer_[k][j] = CategoryItem(category, itemPool[q]);
+      itemPool.erase(itemPool.begin() + static_cast<std::ptrdiff_t>(q));
     }
-    categoryPool.erase(categoryPool.begin() + p);
+    categoryPool.erase(categoryPool.begin() + static_cast<std::ptrdiff_t>(p));
   }
 
   LogicGrid work(answer_, std::vector<Clue>{});
@@ -99,8 +99,8 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
       Orvek::Utility::Log::Info("!?");
       break;
     }
-    const int b = rnd.Range(0, static_cast<int>(open.size()));
-    work.AddClue(MakeClue(work, open[static_cast<std::size_t>(b)]));
+    const std::size_t b = Drawn(rnd.Range(0, static_cast<int>(open.size())), open.size());
+    work.AddClue(MakeClue(work, open[b]));
   }
 
   work.RemoveUnnecessaryClue();
@@ -108,10 +108,12 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
   const int count = work.CountClue();
   for (int i = 0; i < count; ++i) clues_.push_back(work.GetClue(i));
 
+  // The draws stop one short of the last index; that bound is part of the published
+  // order, so the same seed keeps giving the same clue order.
   const int l = static_cast<int>(clues_.size());
   for (int k = 0; k < l; ++k) {
-    const int b = rnd.Range(0, l - 1);
-    if (b != k) std::swap(clues_[static_cast<std::size_t>(k)], clues_[static_cast<std::size_t>(b)]);
+    const std::size_t b = Drawn(rnd.Range(0, l - 1), clues_.size());
+    if (b != static_cast<std::size_t>(k)) std::swap(clues_[static_cast<std::size_t>(k)], clues_[b]);
   }
 }
 

@@ -31,6 +31,7 @@ class PuzzleData {
   // random source is borrowed for the call only. More than 16 categories or 7 items
   // exhaust the pools and raise ArgumentOutOfRangeError.
   PuzzleData(int countCategory, int countItem, IRandomizer& rnd);
+  PuzzleData(int countCategory, int countItem, IRandomizer&& rnd) : PuzzleData(countCategory, countItem, rnd) {}
 
   // Reads a puzzle record, or the puzzle part of a game record. Malformed records
   // raise ArgumentOutOfRangeError with the fixed texts as parameter name, or the

@@ -150,6 +150,19 @@ TEST(PuzzleGeneration, SingleClueIsNotShuffledAndLeavesTheSourceAlone) {
   }
 }
 
+// A source answering outside the bounds it was given must not index past a pool.
+class OutOfBoundsRandomizer final : public IRandomizer {
+ public:
+  int Range(int, int max) override { return max; }
+  double Range(double min, double) override { return min; }
+  double Value() override { return 0; }
+};
+
+TEST(PuzzleGeneration, DrawsOutsideTheirBoundsFail) {
+  OutOfBoundsRandomizer rnd;
+  EXPECT_THROW(PuzzleData(3, 4, rnd), Orvek::Utility::ArgumentOutOfRangeError);
+}
+
 TEST(PuzzleGeneration, ExhaustedPoolsFail) {
   RandomizerXorshift a(1);
   EXPECT_THROW(PuzzleData(17, 2, a), Orvek::Utility::ArgumentOutOfRangeError);
