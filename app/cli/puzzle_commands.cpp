@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/errors.h"
 #include "utility/json/json_operation.h"
 #include "utility/text_data.h"
 
@@ -58,8 +58,6 @@ void ApplyTextOptions() {
   if (!Texts().lang.empty()) Orvek::TextData::SetLanguage(Texts().lang);
 }
 
-LogicPuzzle::LevelSize SizeOf(int level) { return LogicPuzzle::PuzzleSizeOfLevel(level); }
-
 JsonObject ReadRecord(const std::string& path) {
   const std::string text = ReadInput(path);
   const JsonValue value = Orvek::Platform::ReadJson(text);
@@ -92,7 +90,7 @@ std::function<int()> SetupGenerate(CLI::App& app) {
   AddTextOptions(app);
   return [opt] {
     ApplyTextOptions();
-    const auto size = SizeOf(opt->level);
+    const auto size = LogicPuzzle::PuzzleSizeOfLevel(opt->level);
     auto rnd = opt->seed ? LogicPuzzle::RandomizerXorshift(*opt->seed) : LogicPuzzle::RandomizerXorshift();
     const LogicGrid board(opt->level, PuzzleData(size.categories, size.items, rnd));
     if (opt->format == "text")
@@ -209,7 +207,7 @@ std::function<int()> SetupStats(CLI::App& app) {
   app.add_option("--count", opt->count, "number of puzzles")->required()->check(CLI::Range(1, 10000000));
   app.add_option("--seed", opt->seed, "first seed (default 0)");
   return [opt] {
-    const auto size = SizeOf(opt->level);
+    const auto size = LogicPuzzle::PuzzleSizeOfLevel(opt->level);
     const bool progress = isatty(STDERR_FILENO) != 0;
     std::vector<double> clues;
     std::vector<double> millis;
