@@ -43,7 +43,8 @@
 // - Deferred destruction runs at the end of the step: OnDisabled for the whole
 //   subtree, then OnDestroyed, both depth-first parent before children; then the
 //   objects are freed and every Ref to them reads null.
-// - Load hooks (LoadHooks) run once, before the first frame step of the first scene.
+// - Load hooks (LoadHooks) run once, when the first scene is constructed (before any of
+//   its objects exist); hooks registered later run at the next frame step.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -393,8 +394,8 @@ T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
 
-// Hooks that run once when the application loads (before the first frame step of the
-// first scene). Register from a static object: `static LoadHook hook([] { ... });`.
+// Hooks that run once when the application loads (when the first scene is made).
+// Register from a static object: `static LoadHook hook([] { ... });`.
 struct LoadHook {
   explicit LoadHook(std::function<void()> fn);
 };

@@ -1,15 +1,10 @@
 #pragma once
-// JSON text to a JsonValue tree for the engine's own files (templates, settings).
+// JSON text to a JsonValue tree for the engine's own files (templates, settings, text
+// assets): integer literals become int64, every other number a double.
 #include <string_view>
 
 #include "utility/json/json_value.h"
 
-#if __has_include("platform/json_reader.h")
-#include "platform/json_reader.h"
-namespace Orvek::Platform {
-inline Utility::JsonValue ParseJsonText(std::string_view text) { return ReadJson(text); }
-}  // namespace Orvek::Platform
-#else
 #include <nlohmann/json.hpp>
 namespace Orvek::Platform {
 namespace detail {
@@ -43,4 +38,3 @@ inline Utility::JsonValue ParseJsonText(std::string_view text) {
   return detail::FromNlohmann(nlohmann::ordered_json::parse(text.begin(), text.end()));
 }
 }  // namespace Orvek::Platform
-#endif

@@ -531,7 +531,10 @@ void LoadHooks::RunPending() {
 
 // ---------------------------------------------------------------- Scene
 
-Scene::Scene() { LiveScenes().push_back(this); }
+Scene::Scene() {
+  LoadHooks::RunPending();
+  LiveScenes().push_back(this);
+}
 
 Scene::~Scene() {
   inStep_ = false;
@@ -579,14 +582,17 @@ void Scene::Step() {
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(c, "OnFrame", [&] { c->OnFrame(); });
   for (Component* c : list)
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    auto hook = hooks_[i].second;
-    hook();
-  }
-  for (std::size_t i = 0; i < GlobalAfterFrameHooks().size(); ++i) {
-    auto hook = GlobalAfterFrameHooks()[i];
-    hook();
-  }
+  auto runHook = [](const std::function<void()>& hook) {
+    try {
+      hook();
+    } catch (const std::exception& e) {
+      Utility::Log::Error("After-frame hook failed: {0}", std::string(e.what()));
+    }
+  };
+  // Indexes, not iterators: a hook may add hooks.
+  for (std::size_t i = 0; i < hooks_.size(); ++i) runHook(std::function<void()>(hooks_[i].second));
+  for (std::size_t i = 0; i < GlobalAfterFrameHooks().size(); ++i)
+    runHook(std::function<void()>(GlobalAfterFrameHooks()[i]));
   inStep_ = false;
   FlushDestroyed();
 }

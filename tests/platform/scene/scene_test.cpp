@@ -372,3 +372,15 @@ TEST(KeysTest, KeyDownLastsOneFrame) {
   Keys::BeginFrame();
   EXPECT_FALSE(Keys::WentDown(27));
 }
+
+namespace {
+int g_loadHookRuns = 0;
+const LoadHook kCountLoads([] { ++g_loadHookRuns; });
+}  // namespace
+
+TEST(LoadHookTest, RunsOnceWhenTheApplicationLoads) {
+  { Scene first; }
+  Scene second;
+  second.Step();
+  EXPECT_EQ(g_loadHookRuns, 1);
+}
