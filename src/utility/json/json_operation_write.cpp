@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "utility/format.h"
 #include "utility/json/json_operation.h"
@@ -64,17 +65,153 @@ void AppendInteger(Sink& out, Int v) {
 // General format with `digits` significant digits: the text of "%.*G", which
 // std::to_chars gives with a lower-case exponent mark.
 template <class Real>
-void AppendGeneral(Sink& out, Real v, int digits) {
+char* WriteGeneral(char* p, char* end, Real v, int digits) {
+  char* last = std::to_chars(p, end, v, std::chars_format::general, digits).ptr;
+  for (char* q = p; q != last; ++q)
+    if (*q == 'e') *q = 'E';
+  return last;
+}
+
+constexpr int kDoubleDigits = 15;
+
+// Digits d[0..n) (no trailing zeros) with the decimal exponent of the first one, laid
+// out as %G does: scientific below 1E-04 and from 1E+15 on, else fixed.
+char* LayoutGeneral(char* p, char* end, bool negative, const char* d, int n, int exp) {
+  if (negative) *p++ = '-';
+  if (exp < -4 || exp >= kDoubleDigits) {
+    *p++ = d[0];
+    if (n > 1) {
+      *p++ = '.';
+      std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
+      p += n - 1;
+    }
+    *p++ = 'E';
+    *p++ = exp < 0 ? '-' : '+';
+    int a = exp < 0 ? -exp : exp;
+    if (a < 10) *p++ = '0';
+    return std::to_chars(p, end, a).ptr;
+  }
+  if (exp < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = -1; i > exp; --i) *p++ = '0';
+    std::memcpy(p, d, static_cast<std::size_t>(n));
+    return p + n;
+  }
+  int whole = exp + 1;
+  for (int i = 0; i < whole; ++i) *p++ = i < n ? d[i] : '0';
+  if (n > whole) {
+    *p++ = '.';
+    std::memcpy(p, d + whole, static_cast<std::size_t>(n - whole));
+    p += n - whole;
+  }
+  return p;
+}
+
+// The 15 significant digits of a (positive, from 1E-08 to below 1E+15) by one exact
+// scaling: a times a power of ten of at most 22 is within 1/8 of the exact product, so
+// its rounding is the exact rounding unless the product lies near a half. False then.
+bool ScaledDigits(double a, char* d, int& n, int& exp) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (!(a >= 1e-8 && a < 1e15)) return false;
+  int x;
+  if (a >= 1) {
+    x = 0;
+    while (x < 14 && a >= kPow10[x + 1]) ++x;
+  } else {
+    x = -1;
+    while (x > -8 && a * kPow10[-x] < 1) --x;
+  }
+  const double scaled = a * kPow10[14 - x];
+  // Also catches an exponent guessed one off; the product then lies a decade away.
+  if (!(scaled >= 1e14 && scaled < 1e15)) return false;
+  const double floor = std::floor(scaled);
+  const double fraction = scaled - floor;
+  if (fraction > 0.375 && fraction < 0.625) return false;
+  auto m = static_cast<std::uint64_t>(fraction >= 0.5 ? floor + 1 : floor);
+  if (m == 1000000000000000u) {  // rounded up to the next power of ten
+    d[0] = '1';
+    n = 1;
+    exp = x + 1;
+    return true;
+  }
+  std::to_chars(d, d + kDoubleDigits, m);
+  n = kDoubleDigits;
+  while (n > 1 && d[n - 1] == '0') --n;
+  exp = x;
+  return true;
+}
+
+// The 15-digit rounding of a normal double from its shortest round-trip digits. When
+// those are 15 or fewer they are the rounding itself (the precision guarantee of the
+// format). With 16 or 17 the rounding is read off digit 16, except when the digits end
+// exactly on a tie, where the shortest text cannot tell the side: false then.
+bool ShortestDigits(double v, char* d, int& n, int& exp) {
+  char sci[32];
+  const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+  const char* q = sci;
+  if (*q == '-') ++q;
+  n = 0;
+  for (; q != sciEnd && *q != 'e'; ++q)
+    if (*q != '.') d[n++] = *q;
+  exp = 0;
+  std::from_chars(q + 1 + (q[1] == '+'), sciEnd, exp);
+  if (n <= kDoubleDigits) return true;
+  if (n == kDoubleDigits + 1 && d[kDoubleDigits] == '5') return false;
+  const bool up = d[kDoubleDigits] >= '5';
+  n = kDoubleDigits;
+  if (up) {
+    int i = kDoubleDigits - 1;
+    while (i >= 0 && d[i] == '9') d[i--] = '0';
+    if (i < 0) {
+      d[0] = '1';
+      ++exp;
+    } else {
+      ++d[i];
+    }
+  }
+  while (n > 1 && d[n - 1] == '0') --n;
+  return true;
+}
+
+// A finite double as "%.15G" writes it. The correctly rounded 15-digit expansion is
+// costly, so two cheaper exact routes are tried first; subnormals (whose shortest
+// digits are not their 15-digit rounding) and ties take the full route.
+char* WriteDouble15(char* p, char* end, double v) {
+  char d[24];
+  int n, exp;
+  const double a = std::fabs(v);
+  if (a == 0) {
+    d[0] = '0';
+    return LayoutGeneral(p, end, std::signbit(v), d, 1, 0);
+  }
+  if (ScaledDigits(a, d, n, exp) || (a >= std::numeric_limits<double>::min() && ShortestDigits(v, d, n, exp)))
+    return LayoutGeneral(p, end, v < 0, d, n, exp);
+  return WriteGeneral(p, end, v, kDoubleDigits);
+}
+
+// Sign, 17 digits, point and exponent; or "0.0000" and 15 digits.
+constexpr std::size_t kNumberRoom = 40;
+
+void AppendDouble(Sink& out, double v) {
   if (!std::isfinite(v)) {
-    out.Put(DoubleToText(static_cast<double>(v)));
+    out.Put(DoubleToText(v));
     return;
   }
-  constexpr std::size_t kRoom = 32;  // sign, 17 digits, point, exponent
-  char* p = out.Room(kRoom);
-  char* end = std::to_chars(p, p + kRoom, v, std::chars_format::general, digits).ptr;
-  for (char* q = p; q != end; ++q)
-    if (*q == 'e') *q = 'E';
-  out.Advance(static_cast<std::size_t>(end - p));
+  char* p = out.Room(kNumberRoom);
+  out.Advance(static_cast<std::size_t>(WriteDouble15(p, p + kNumberRoom, v) - p));
+}
+
+// Float texts keep the exact 7-digit rounding: 7 digits exceed what a float
+// guarantees to round-trip, so its shortest digits are no shortcut.
+void AppendFloat(Sink& out, float v) {
+  if (!std::isfinite(v)) {
+    out.Put(FloatToText(v));
+    return;
+  }
+  char* p = out.Room(kNumberRoom);
+  out.Advance(static_cast<std::size_t>(WriteGeneral(p, p + kNumberRoom, v, 7) - p));
 }
 
 // The text form of a scalar; the rare kinds go through ToText.
@@ -87,8 +224,8 @@ void AppendText(Sink& out, const JsonValue& v) {
     case JsonType::Int16: AppendInteger(out, *v.TryGet<std::int16_t>()); break;
     case JsonType::UInt8: AppendInteger(out, *v.TryGet<std::uint8_t>()); break;
     case JsonType::Int8: AppendInteger(out, *v.TryGet<std::int8_t>()); break;
-    case JsonType::Double: AppendGeneral(out, *v.TryGet<double>(), 15); break;
-    case JsonType::Float: AppendGeneral(out, *v.TryGet<float>(), 7); break;
+    case JsonType::Double: AppendDouble(out, *v.TryGet<double>()); break;
+    case JsonType::Float: AppendFloat(out, *v.TryGet<float>()); break;
     default: out.Put(ToText(v)); break;
   }
 }
@@ -164,7 +301,7 @@ bool WriteIndentedScalar(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
     case JsonType::Null: out.Put("null"); return true;
     case JsonType::String: AppendJsonString(out, *v.TryGet<std::string>()); return true;
-    case JsonType::Double: AppendGeneral(out, RoundTo4(*v.TryGet<double>()), 15); return true;
+    case JsonType::Double: AppendDouble(out, RoundTo4(*v.TryGet<double>())); return true;
     case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "true" : "false"); return true;
     case JsonType::Object:
     case JsonType::Array: return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -75,6 +76,11 @@ TEST(CompactJson, NumbersMatchTheTextForm) {
                                  1e15,
                                  1e-4,
                                  9.99999999999999e-5,
+                                 12345678901234.25,  // exact ties at the 15th digit
+                                 12345678901234.75,
+                                 -1234567890123.125,
+                                 99999999999999.95,
+                                 0.000099999999999999995,
                                  std::numeric_limits<double>::max(),
                                  std::numeric_limits<double>::denorm_min(),
                                  std::numeric_limits<double>::quiet_NaN(),
@@ -86,6 +92,17 @@ TEST(CompactJson, NumbersMatchTheTextForm) {
     std::memcpy(&d, &bits, sizeof d);
     doubles.push_back(d);
     doubles.push_back(std::ldexp(static_cast<double>(rng() % 1000000) / 997.0, static_cast<int>(rng() % 80) - 40));
+  }
+  // Decimals of 15 to 17 digits, many ending on a 16th-digit tie, across the range.
+  for (int exp = -330; exp <= 308; ++exp) {
+    for (int len : {15, 16, 17}) {
+      std::string digits;
+      for (int k = 0; k < len; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + rng() % 9 : rng() % 10));
+      if (len == 16) digits.back() = '5';
+      std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exp);
+      doubles.push_back(std::strtod(text.c_str(), nullptr));
+      doubles.push_back(-std::nextafter(doubles.back(), 0.0));
+    }
   }
   for (double d : doubles) {
     ASSERT_EQ(J::objectToJson(d), ToText(d)) << d;
