@@ -242,4 +242,12 @@ ITextMetrics& Current();
 void Set(std::shared_ptr<ITextMetrics> metrics);
 }  // namespace TextMetrics
 
+// ---------------------------------------------------------------- the frame loop
+
+// One frame of dt unscaled seconds, as every backend runs it: keys pressed since the
+// last frame become current, frame time advances, the main-thread queue is drained
+// once, then the scene steps (first-frame calls, updates, after-frame calls and
+// hooks such as layout and the asset loaders, deferred destruction).
+void RunFrame(Scene& scene, float dt);
+
 }  // namespace Orvek::Platform

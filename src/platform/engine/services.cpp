@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/tasks.h"
 #include "platform/text_layout.h"
 #include "utility/log.h"
 
@@ -171,6 +172,15 @@ std::shared_ptr<ITextMetrics>& Metrics() {
 ITextMetrics& TextMetrics::Current() { return *Metrics(); }
 void TextMetrics::Set(std::shared_ptr<ITextMetrics> metrics) {
   Metrics() = metrics ? std::move(metrics) : std::make_shared<FixedTextMetrics>();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void RunFrame(Scene& scene, float dt) {
+  Keys::BeginFrame();
+  FrameTime::BeginFrame(dt);
+  MainQueue()->RunPending();
+  scene.Step();
 }
 
 }  // namespace Orvek::Platform

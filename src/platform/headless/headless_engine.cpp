@@ -36,12 +36,7 @@ GameObject* HeadlessEngine::LoadRoot(std::string_view templatePath) {
   return t ? t->Instantiate() : nullptr;
 }
 
-void HeadlessEngine::Step(float dt) {
-  Keys::BeginFrame();
-  FrameTime::BeginFrame(dt);
-  MainQueue()->RunPending();
-  scene_->Step();
-}
+void HeadlessEngine::Step(float dt) { RunFrame(*scene_, dt); }
 
 void HeadlessEngine::Steps(int count, float dt) {
   for (int i = 0; i < count; ++i) Step(dt);
