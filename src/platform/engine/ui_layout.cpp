@@ -394,7 +394,7 @@ void LayoutRootCanvas(Canvas& canvas, bool verifyShape) {
   Scene* scene = canvas.Object()->GetScene();
   std::uint64_t frame = scene ? scene->FrameCount() : 0;
   for (int round = 0; round < 4; ++round) {
-    bool checkShape = verifyShape || round > 0 || frame != cache.shapeFrame || !cache.valid;
+    bool checkShape = (verifyShape && round == 0) || frame != cache.shapeFrame || !cache.valid;
     std::uint64_t sig = checkShape ? Signature(*canvas.Object(), 0) : cache.signature;
     if (checkShape) cache.shapeFrame = frame;
     bool rebuild = !cache.valid || sig != cache.signature || cache.structureGeneration != Ui::StructureGeneration();
