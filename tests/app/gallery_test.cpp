@@ -55,7 +55,9 @@ class Gallery : public ::testing::Test {
     auto scene = Templates::Load("Scenes/Gallery");
     ASSERT_TRUE(scene);
     scene->Instantiate();
-    dir_ = std::filesystem::temp_directory_path() / "logicgrid_gallery_test";
+    // ctest runs each test in its own process, in parallel: one folder per test.
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("logicgrid_gallery_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
