@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/random_clock.h"
 #include "puzzle/randomizer.h"
 #include "puzzle/randomizer_linear.h"
 #include "puzzle/randomizer_xorshift.h"
@@ -81,6 +82,18 @@ TEST(Randomizers, MinusOneSeedIsAllOnes) {
   RandomizerLinear l1(-1);
   EXPECT_EQ(l1.x(), 4294967295u);
   EXPECT_EQ(l1.getRand(), (4294967295u * 1103515245u + 12345u) & 0x7fffffffu);
+}
+
+TEST(Randomizers, ClockSeedIsTheLowWordOfTheLocalTicks) {
+  const std::int64_t ticks = Orvek::Platform::TicksFromDateTime(2026, 12, 23, 7, 0, 0);
+  Orvek::Platform::SetLocalTicksSource([ticks] { return ticks; });
+  RandomizerXorshift timed;
+  RandomizerLinear timedLinear;
+  Orvek::Platform::SetLocalTicksSource({});
+  const auto low = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks)));
+  RandomizerXorshift seeded(low);
+  EXPECT_EQ(timed.getRand(), seeded.getRand());
+  EXPECT_EQ(timedLinear.x(), static_cast<std::uint32_t>(low));
 }
 
 TEST(Randomizer, FollowsThePlatformGeneratorsDraws) {
