@@ -1,7 +1,9 @@
 #include "platform/headless/headless_engine.h"
 
+#include "platform/system_info.h"
 #include "platform/tasks.h"
 #include "platform/templates.h"
+#include "platform/ui_element.h"
 #include "platform/ui_event_system.h"
 #include "utility/json/json_operation.h"
 
@@ -34,6 +36,11 @@ HeadlessEngine::~HeadlessEngine() {
 GameObject* HeadlessEngine::LoadRoot(std::string_view templatePath) {
   auto t = Templates::Load(templatePath);
   return t ? t->Instantiate() : nullptr;
+}
+
+void HeadlessEngine::SetScreenSize(Vec2 pixels) {
+  Ui::SetScreenSize(pixels);
+  SetScreenHeight(static_cast<int>(pixels.y));
 }
 
 void HeadlessEngine::Step(float dt) { RunFrame(*scene_, dt); }

@@ -15,6 +15,7 @@
 
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/ui_layout_math.h"
 #include "utility/json/json_value.h"
 
 namespace Orvek::Platform::Headless {
@@ -36,6 +37,9 @@ class HeadlessEngine {
   // Instantiates a template (resource path) as a new root. Null when it does not
   // exist; TemplateError when it is bad.
   GameObject* LoadRoot(std::string_view templatePath);
+
+  // The screen the canvases scale to, and the height the system reports.
+  void SetScreenSize(Vec2 pixels);
 
   // One frame of dt seconds: keys pressed since the last frame become current, the
   // main-thread queue is drained, then the scene steps (updates, layout, destruction).

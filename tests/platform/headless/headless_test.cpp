@@ -54,7 +54,7 @@ class HeadlessTest : public ::testing::Test {
   void SetUp() override {
     const std::string f = __FILE__;
     ResourceStore::SetResourceRoot(f.substr(0, f.rfind('/')) + "/data");
-    Ui::SetScreenSize({1080, 1920});
+    engine.SetScreenSize({1080, 1920});
     root = engine.LoadRoot("Prefabs/TestBoard");
     ASSERT_NE(root, nullptr);
     board = root->GetComponent<Board>();
