@@ -42,6 +42,7 @@ struct DrawItem {
 };
 
 // Lays out what changed, then lists every root canvas of the scene (by sort order).
+// Widgets wholly outside the viewport that clips them are left out.
 std::vector<DrawItem> BuildDrawList(const Scene& scene);
 
 }  // namespace Orvek::Platform

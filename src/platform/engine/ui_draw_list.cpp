@@ -110,6 +110,14 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
     item.quarterTurns = int(((std::lround(turns) % 4) + 4) % 4);
     item.clipped = e.clipped;
     item.clip = toWindow(e.clip);
+    if (e.clipped) {
+      // Nothing of it shows: scrolled out of its viewport. (The footprint of an odd
+      // quarter turn has its sides exchanged.)
+      Rect foot = item.rect;
+      if (item.quarterTurns % 2 == 1) foot = {centre.x - h * 0.5f, 0, h, w};
+      foot.y = screenHeight - centre.y - foot.height * 0.5f;
+      if (!foot.Overlaps(item.clip)) continue;
+    }
     if (auto* image = dynamic_cast<Image*>(&g)) {
       item.kind = DrawItem::Kind::Image;
       if (const Sprite* s = image->GetSprite()) item.sprite = s->path;

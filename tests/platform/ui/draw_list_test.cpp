@@ -106,8 +106,14 @@ TEST_F(DrawListTest, ViewportClipsItsContentButNotItself) {
   EXPECT_RECT(items[1].rect, 0, 0, 400, 100);
   // Clips nest: the inner viewport's rectangle within the outer one.
   EXPECT_RECT(items[2].clip, 20, 20, 50, 50);
+  // Scrolled out of view: the content still shows its right part; the nested view's
+  // widget is left out.
   view->SetNormalizedPosition({1, 0});
-  EXPECT_EQ(BuildDrawList(scene)[2].clip.width, 0);  // scrolled out of the outer view
+  EXPECT_EQ(Names(BuildDrawList(scene)), (std::vector<std::string>{"Scroll", "Content"}));
+  view->SetNormalizedPosition({0.2f, 0});  // 40 to the left: 30 of the nested view's 50 remain
+  items = BuildDrawList(scene);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_RECT(items[2].clip, 0, 20, 30, 50);
 }
 
 TEST_F(DrawListTest, TextLinesArePlacedByAlignment) {
