@@ -128,8 +128,9 @@ static std::unique_ptr<GameObject> CopyStructure(const GameObject& src, std::vec
     Component* c = src.ComponentAt(i);
     const ComponentType* t = c->Type();
     if (!t || !t->create)
-      throw Utility::InvalidOperationError("The component " + std::string(t ? t->name : "") + " on \"" + src.Name() +
-                                           "\" cannot be copied: its type has no default constructor.");
+      throw Utility::InvalidOperationError(
+          "The component " + (t && !t->name.empty() ? t->name : std::string(typeid(*c).name())) + " on \"" +
+          src.Name() + "\" cannot be copied: its type has no default constructor.");
     Component* n = copy->AddDetachedComponent(t->create(), t);
     n->SetEnabled(c->Enabled());
     CloneAccess::Twin(*c) = n;

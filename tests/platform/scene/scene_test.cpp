@@ -384,3 +384,37 @@ TEST(LoadHookTest, RunsOnceWhenTheApplicationLoads) {
   second.Step();
   EXPECT_EQ(g_loadHookRuns, 1);
 }
+
+namespace {
+// Has no default constructor, so it can be added by code but never copied.
+class Pinned : public Component {
+ public:
+  explicit Pinned(int) {}
+};
+}  // namespace
+
+TEST_F(SceneTest, CopiesKeepWorldPlacementOnRequestAndRefuseUncopyableComponents) {
+  GameObject* a = GameObject::Create("A");
+  a->SetLocalPosition({5, 0, 0});
+  GameObject* b = GameObject::Create("B");
+  b->SetLocalPosition({1, 2, 0});
+  EXPECT_EQ(GameObject::Instantiate(*b, a, true)->WorldPosition(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(GameObject::Instantiate(*b, a, false)->WorldPosition(), (Vec3{6, 2, 0}));
+
+  GameObject::Create("P", b)->AddComponent<Pinned>(1);
+  const std::size_t roots = scene.RootCount();
+  EXPECT_THROW(GameObject::Instantiate(*b), Orvek::Utility::InvalidOperationError);
+  EXPECT_EQ(scene.RootCount(), roots) << "a failed copy leaves nothing behind";
+}
+
+TEST_F(SceneTest, SceneTeardownDisablesThenDestroysEverything) {
+  {
+    Scene inner;
+    GameObject* r = GameObject::Create("R");
+    AddProbe(r, "r");
+    AddProbe(GameObject::Create("C", r), "c");
+    g_calls.clear();
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.disable", "c.disable", "r.destroy", "c.destroy"}));
+  EXPECT_EQ(Scene::Current(), &scene);
+}
