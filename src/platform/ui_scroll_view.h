@@ -31,6 +31,7 @@ class ScrollView final : public UiComponent {
   // the viewport reads 0.
   Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(Vec2 p);
+  // One axis only; the other is left exactly as it is.
   float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
   void SetHorizontalNormalizedPosition(float x);
   float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
@@ -76,6 +77,8 @@ class ScrollView final : public UiComponent {
   bool dragging_ = false;
   // Moves the content by delta (viewport units) on the enabled axes, clamped.
   void MoveContent(Vec2 delta);
+  void SetNormalized(Vec2 p, bool setX, bool setY);
+  void ShiftContent(Vec2 delta);
   void ClampContent();
 };
 

@@ -61,28 +61,28 @@ Vec2 ScrollView::NormalizedPosition() const {
   return {ScrollNormalized(cb.x, cb.width, vb.x, vb.width), ScrollNormalized(cb.y, cb.height, vb.y, vb.height)};
 }
 
-void ScrollView::SetNormalizedPosition(Vec2 p) {
+void ScrollView::SetNormalizedPosition(Vec2 p) { SetNormalized(p, true, true); }
+void ScrollView::SetHorizontalNormalizedPosition(float x) { SetNormalized({x, 0}, true, false); }
+void ScrollView::SetVerticalNormalizedPosition(float y) { SetNormalized({0, y}, false, true); }
+
+void ScrollView::SetNormalized(Vec2 p, bool setX, bool setY) {
   if (!content || !Viewport()) return;
   Rect cb = ContentBounds(), vb = ViewBounds();
   Vec2 delta{0, 0};
-  if (cb.width > vb.width) delta.x = ScrollContentMin(p.x, cb.width, vb.x, vb.width) - cb.x;
-  if (cb.height > vb.height) delta.y = ScrollContentMin(p.y, cb.height, vb.y, vb.height) - cb.y;
+  if (setX && cb.width > vb.width) delta.x = ScrollContentMin(p.x, cb.width, vb.x, vb.width) - cb.x;
+  if (setY && cb.height > vb.height) delta.y = ScrollContentMin(p.y, cb.height, vb.y, vb.height) - cb.y;
   if (delta.x == 0 && delta.y == 0) return;
-  RectTransform& c = *content;
-  // From the viewport's space into the space the content's anchored position lives in.
-  Vec3 world = Viewport()->Object()->WorldMatrix().TransformVector({delta.x, delta.y, 0});
-  GameObject* parent = c.Object()->Parent();
-  Vec3 local = parent ? parent->WorldMatrix().InverseAffine().TransformVector(world) : world;
-  Vec2 ap = c.AnchoredPosition();
-  c.SetAnchoredPosition({ap.x + local.x, ap.y + local.y});
+  ShiftContent(delta);
   onValueChanged.Invoke(Object());
 }
 
-void ScrollView::SetHorizontalNormalizedPosition(float x) {
-  SetNormalizedPosition({x, NormalizedPosition().y});
-}
-void ScrollView::SetVerticalNormalizedPosition(float y) {
-  SetNormalizedPosition({NormalizedPosition().x, y});
+void ScrollView::ShiftContent(Vec2 delta) {
+  // From the viewport's space into the space the content's anchored position lives in.
+  Vec3 world = Viewport()->Object()->WorldMatrix().TransformVector({delta.x, delta.y, 0});
+  GameObject* parent = content->Object()->Parent();
+  Vec3 local = parent ? parent->WorldMatrix().InverseAffine().TransformVector(world) : world;
+  Vec2 ap = content->AnchoredPosition();
+  content->SetAnchoredPosition({ap.x + local.x, ap.y + local.y});
 }
 
 void ScrollView::MoveContent(Vec2 delta) {
@@ -101,11 +101,7 @@ void ScrollView::MoveContent(Vec2 delta) {
     if (y != want) velocity_.y = 0;
   }
   if (x == cb.x && y == cb.y) return;
-  Vec3 world = Viewport()->Object()->WorldMatrix().TransformVector({x - cb.x, y - cb.y, 0});
-  GameObject* parent = content->Object()->Parent();
-  Vec3 local = parent ? parent->WorldMatrix().InverseAffine().TransformVector(world) : world;
-  Vec2 ap = content->AnchoredPosition();
-  content->SetAnchoredPosition({ap.x + local.x, ap.y + local.y});
+  ShiftContent({x - cb.x, y - cb.y});
   if (!(NormalizedPosition() == before)) onValueChanged.Invoke(Object());
 }
 

@@ -33,6 +33,10 @@ TEST_F(ScrollTest, NormalisedPositionMovesTheContentWithinItsBounds) {
   EXPECT_RECT(view->ContentBounds(), -100 - 200, -100 - 50, 600, 400);
   EXPECT_FLOAT_EQ(view->HorizontalNormalizedPosition(), 0.5f);
   EXPECT_FLOAT_EQ(view->VerticalNormalizedPosition(), 0.25f);
+  view->SetVerticalNormalizedPosition(0.75f);
+  EXPECT_RECT(view->ContentBounds(), -100 - 200, -100 - 150, 600, 400);
+  view->SetHorizontalNormalizedPosition(0);
+  EXPECT_EQ(view->NormalizedPosition(), (Vec2{0, 0.75f}));
   view->SetNormalizedPosition({3, -1});
   EXPECT_EQ(view->NormalizedPosition(), (Vec2{1, 0}));
   // The content's screen position follows at once, before any frame.
