@@ -93,7 +93,9 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
     auto* rt = g.GetComponent<RectTransform>();
     if (!rt) continue;
     Rgba c = g.Color(), t = g.Tint();
-    Rgba color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * e.group.alpha};
+    // Overshooting tweens may push channels outside 0..1; what is drawn stays inside.
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    Rgba color{unit(c.r * t.r), unit(c.g * t.g), unit(c.b * t.b), unit(c.a * t.a * e.group.alpha)};
     if (color.a <= 0) continue;
     Rect local = rt->Layout().rect;  // laid out by CollectWidgets
     const Matrix4& m = g.Object()->WorldMatrix();
@@ -123,6 +125,7 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
       if (const Sprite* s = image->GetSprite()) item.sprite = s->path;
       item.cornerRadius = image->CornerRadius() * sx;
     } else if (auto* label = dynamic_cast<TextLabel*>(&g)) {
+      if (label->Text().empty()) continue;
       item.kind = DrawItem::Kind::Text;
       item.text = label->Text();
       item.fontSize = label->FontSize() * sy;

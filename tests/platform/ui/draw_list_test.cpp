@@ -55,6 +55,9 @@ TEST_F(DrawListTest, ColourCombinesTintAndNestedGroupAlpha) {
   EXPECT_FLOAT_EQ(items[0].color.a, 0.8f * 0.25f);
   inner->GetComponent<WidgetGroup>()->SetIgnoreParentGroups(true);
   EXPECT_FLOAT_EQ(BuildDrawList(scene)[0].color.a, 0.8f * 0.5f);
+  image->SetColor({2, -1, 0.5f, 1});  // an overshooting tween
+  auto over = BuildDrawList(scene);
+  EXPECT_EQ(over[0].color, (Rgba{1, 0, 0.5f, 0.5f}));
   panel->GetComponent<WidgetGroup>()->SetAlpha(0);
   inner->GetComponent<WidgetGroup>()->SetIgnoreParentGroups(false);
   EXPECT_TRUE(BuildDrawList(scene).empty());  // fully transparent: nothing to draw
