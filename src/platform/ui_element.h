@@ -130,8 +130,11 @@ class RectTransform final : public UiComponent {
     Vec2 lastWritten;  // local x, y this component last wrote to its object
   };
   LayoutState& Layout() noexcept { return layout_; }
-  // Recomputes the placement in the parent's current rectangle and writes the local position.
+  // Recomputes the placement in the parent's current rectangle and writes the local
+  // position. Call AdoptObjectPosition first to keep a direct move of the object.
   void Place(const Rect& parentRect);
+  // Takes over a local position set directly on the object since the last placement.
+  void AdoptObjectPosition() const;
   Rect ParentRect() const;
 
   // Fields (public for templates and the field visitor; use the setters in code).
@@ -148,8 +151,6 @@ class RectTransform final : public UiComponent {
   LayoutState layout_;
   // The parent's rectangle as last laid out, without bringing layout up to date.
   Rect PlacedParentRect() const;
-  // Takes over a local position set directly on the object since the last placement.
-  void AdoptObjectPosition() const;
   void Changed();
 };
 

@@ -130,7 +130,10 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::GetRect() const {
   bool inPass = Object()->ActiveInHierarchy() && Ui::EnsureLayout(Object());
-  if (!inPass || !layout_.placed) const_cast<RectTransform*>(this)->Place(ParentRect());
+  if (!inPass || !layout_.placed) {
+    AdoptObjectPosition();
+    const_cast<RectTransform*>(this)->Place(ParentRect());
+  }
   return layout_.rect;
 }
 
@@ -156,7 +159,6 @@ void RectTransform::AdoptObjectPosition() const {
 }
 
 void RectTransform::Place(const Rect& parentRect) {
-  AdoptObjectPosition();
   Placement p = PlaceRect(parentRect, anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot);
   layout_.rect = RectAroundPivot(p.size, pivot);
   layout_.placed = true;

@@ -339,6 +339,8 @@ std::vector<std::size_t> PlaceAll(Cache& cache, Canvas& canvas) {
       st.lastWritten = {want.x, want.y};
     } else {
       const Rect& parentRect = cache.nodes[std::size_t(n.parent)].rt->Layout().rect;
+      // A direct move counts unless a group owns the placement.
+      rt.AdoptObjectPosition();
       if (n.driven[0] || n.driven[1]) {
         DrivenRect d = TopLeftDriven(parentRect, rt.anchorMin, rt.anchorMax, rt.pivot, n.offset[0], n.offset[1],
                                      {n.size[0], n.size[1]});
