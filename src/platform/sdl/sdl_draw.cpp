@@ -56,8 +56,11 @@ float SdlTextMetrics::LineHeight(float fontSize) {
 void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_Color color) {
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
   if (radius < 0.5f) {
+    // Opaque fills skip blending, which the software renderer does per pixel.
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer, &rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return;
   }
   // A convex outline (8 steps per corner) filled as a fan from the centre.
@@ -131,7 +134,7 @@ void Drawer::DrawImage(const DrawItem& item) {
   if (!tex) return;
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  SDL_RenderCopyExF(renderer_, tex, nullptr, &r, -90.0 * (item.quarterTurns & 3), nullptr, SDL_FLIP_NONE);
+  Copy(tex, r, item.quarterTurns);
 }
 
 Drawer::LineTexture* Drawer::Line(const std::vector<StyledRun>& runs, int pixelSize) {
@@ -193,9 +196,15 @@ void Drawer::DrawText(const DrawItem& item) {
     SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
     box.x = mid.x - box.w * 0.5f;
     box.y = mid.y - box.h * 0.5f;
-    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &box, -90.0 * (item.quarterTurns & 3), nullptr,
-                      SDL_FLIP_NONE);
+    Copy(tex->texture, box, item.quarterTurns);
   }
+}
+
+void Drawer::Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns) {
+  // The rotating copy costs a temporary surface per call in software: use it only
+  // for turned items.
+  if ((quarterTurns & 3) == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -90.0 * (quarterTurns & 3), nullptr, SDL_FLIP_NONE);
 }
 
 void Drawer::Evict() {

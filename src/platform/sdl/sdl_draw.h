@@ -45,6 +45,7 @@ class Drawer {
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
   LineTexture* Line(const std::vector<StyledRun>& runs, int pixelSize);
+  void Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns);
   void Evict();
 
   SDL_Renderer* renderer_;
