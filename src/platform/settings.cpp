@@ -6,7 +6,7 @@
 
 #include "platform/android.h"
 #include "platform/atomic_file.h"
-#include "platform/engine/json_text.h"
+#include "platform/json_reader.h"
 #include "utility/log.h"
 
 namespace Orvek::Platform::Settings {
@@ -57,7 +57,7 @@ auto& Loaded(Store& s) {
       while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
       std::fclose(f);
     }
-    const Utility::JsonValue tree = ParseJsonText(text);
+    const Utility::JsonValue tree = ReadJson(text);
     if (!tree.IsObject()) throw std::runtime_error("not a JSON object");
     for (const auto& [k, v] : tree.AsObject()) {
       if (!v.IsInteger()) continue;

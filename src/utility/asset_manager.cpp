@@ -1,6 +1,6 @@
 #include "utility/asset_manager.h"
 
-#include "platform/engine/json_text.h"
+#include "platform/json_reader.h"
 #include "platform/scene.h"
 #include "utility/errors.h"
 #include "utility/log.h"
@@ -91,7 +91,7 @@ AssetObject AssetLoaderResources::AssetConvert(const AssetObject& data, AssetKin
   // JSON: whatever the text holds; the caller checks the kind.
   JsonValue tree;
   try {
-    tree = Platform::ParseJsonText(text->text);
+    tree = Platform::ReadJson(text->text);
   } catch (const std::exception& e) {
     Log::Warning("Asset {0} is not valid JSON: {1}", text->path, std::string(e.what()));
     return nullptr;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/engine/json_text.h"
+#include "platform/json_reader.h"
 #include "platform/resource_store.h"
 #include "platform/services.h"
 
@@ -541,7 +541,7 @@ std::shared_ptr<Template> Templates::FromJson(const JsonValue& tree, const std::
 std::shared_ptr<Template> Templates::FromText(std::string_view text, const std::string& file) {
   JsonValue tree;
   try {
-    tree = ParseJsonText(text);
+    tree = ReadJson(text);
   } catch (const std::exception& e) {
     throw TemplateError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
