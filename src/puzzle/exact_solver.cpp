@@ -22,7 +22,10 @@ ExactSolver::ExactSolver(const AnswerMatrix& answer, const std::vector<Clue>& cl
   countItem_ = static_cast<int>(answer.size());
   if (countItem_ == 0 || answer[0].empty()) throw ArgumentError("the answer matrix is empty", "answer");
   countCategory_ = static_cast<int>(answer[0].size());
-  if (countItem_ > 32) throw ArgumentError("too many items per category", "answer");
+  // Items are digits 1 to 9 and categories letters, and both must be distinct, so a
+  // larger matrix cannot be a board; refusing it early bounds the search.
+  if (countItem_ > 9) throw ArgumentError("more items per category than item digits", "answer");
+  if (countCategory_ > 52) throw ArgumentError("more categories than category letters", "answer");
   for (const auto& row : answer)
     if (static_cast<int>(row.size()) != countCategory_) throw ArgumentError("the answer matrix is ragged", "answer");
 
@@ -165,7 +168,7 @@ ExactSolver::Result ExactSolver::Solve() {
   solution_.clear();
   if (!contradiction_) {
     const int n = countItem_;
-    const Domain all = n == 32 ? ~Domain(0) : (Domain(1) << n) - 1;
+    const Domain all = (Domain(1) << n) - 1;
     std::vector<Domain> dom(items_.size(), all);
     // Column 0 names the groups, which removes the relabelling symmetry.
     for (int i = 0; i < n; ++i) dom[i] = Domain(1) << i;

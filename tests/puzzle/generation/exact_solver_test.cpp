@@ -73,6 +73,9 @@ TEST(ExactSolver, RejectsBoardsItCannotModel) {
   };
   for (const auto& [answer, clues] : cases)
     EXPECT_THROW(ExactSolver(answer, Clues(clues)), Orvek::Utility::ArgumentError);
+  // Wider than there are letters: refused before any per-column work.
+  AnswerMatrix wide(2, std::vector<CategoryItem>(100000, CategoryItem("A1")));
+  EXPECT_THROW(ExactSolver(wide, {}), Orvek::Utility::ArgumentError);
 }
 
 // True when the rows of answer, taken as the groups, satisfy every clue.
