@@ -1,0 +1,49 @@
+#include "framework/root_view_controller_manager.h"
+
+#include "platform/services.h"
+#include "utility/log.h"
+
+namespace Orvek {
+
+namespace {
+const Platform::ComponentRegistrar<RootViewControllerManager> kRootType(
+    "RootViewControllerManager",
+    [](Platform::ComponentTypeBuilder<RootViewControllerManager>& t) { t.Base<ViewControllerManager>(); });
+}
+
+RootViewControllerManager::~RootViewControllerManager() = default;
+
+void RootViewControllerManager::OnCreate() {
+  ViewControllerManager::OnCreate();
+  if (!instance()) {
+    Setinstance(this);
+    manager = this;
+  }
+}
+
+void RootViewControllerManager::OnDestroyed() {
+  if (instance() == this) {
+    Setinstance(nullptr);
+    manager = nullptr;
+  }
+  ViewControllerManager::OnDestroyed();
+}
+
+void RootViewControllerManager::OnFirstFrame() { InstantiateSetup(); }
+
+void RootViewControllerManager::OnFrame() {
+  ViewControllerManager::OnFrame();
+  // A transition holding the input lock swallows the key.
+  if (!IsEventSystemEnabled()) return;
+  if (!Platform::Keys::WentDown(Platform::KeyCode::Escape) && !Platform::Keys::WentDown(Platform::KeyCode::MouseBack))
+    return;
+  if (onBackEvent) {
+    onBackEvent(this);
+    return;
+  }
+  if (OnBack() == BackResult::Stop) OpenBackDisableView();
+}
+
+void RootViewControllerManager::OpenBackDisableView() { Utility::Log::Warning("BackDisable view is not implemented."); }
+
+}  // namespace Orvek
