@@ -19,8 +19,10 @@ using Orvek::Utility::JsonObject;
 using Orvek::Utility::JsonValue;
 using Orvek::Utility::ParseError;
 
-// Builds the tree bottom-up on an explicit stack: a container is attached to its parent
-// when it closes, so no pointer into a growing container is ever held.
+// Builds the tree bottom-up on an explicit stack. The members of an open container are
+// gathered in a buffer kept per depth and reused, and the container is made with its
+// exact size when it closes: no container grows element by element, and no pointer
+// into a growing container is ever held.
 class TreeBuilder {
  public:
   using number_integer_t = std::int64_t;
@@ -38,25 +40,34 @@ class TreeBuilder {
     return Put(JsonValue(static_cast<long long>(v)));
   }
   bool number_float(number_float_t v, const string_t&) { return Put(JsonValue(v)); }
-  bool string(string_t& v) { return Put(JsonValue(std::move(v))); }
+  // Copied, not moved: the lexer reuses its buffer, which keeps its capacity this way.
+  bool string(string_t& v) { return Put(JsonValue(v)); }
   bool binary(binary_t&) { return false; }  // never produced by the text format
 
-  bool start_object(std::size_t) {
-    if (stack_.size() >= kMaxJsonDepth) return TooDeep();
-    stack_.push_back(Frame{JsonValue(JsonObject()), {}});
-    return true;
-  }
+  bool start_object(std::size_t) { return Open(true); }
   bool key(string_t& k) {
-    stack_.back().key = std::move(k);
+    Level& top = levels_[depth_ - 1];
+    top.members.emplace_back(k, JsonValue());
     return true;
   }
-  bool end_object() { return Close(); }
-  bool start_array(std::size_t) {
-    if (stack_.size() >= kMaxJsonDepth) return TooDeep();
-    stack_.push_back(Frame{JsonValue(JsonArray()), {}});
-    return true;
+  bool end_object() {
+    Level& top = levels_[--depth_];
+    JsonObject obj;
+    obj.Reserve(top.members.size());
+    // Set keeps a repeated key in its first place with the last value.
+    for (auto& [k, v] : top.members) obj.Set(k, std::move(v));
+    top.members.clear();
+    return Put(JsonValue(std::move(obj)));
   }
-  bool end_array() { return Close(); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_array() {
+    Level& top = levels_[--depth_];
+    JsonArray arr;
+    arr.Reserve(top.elements.size());
+    for (auto& v : top.elements) arr.Add(std::move(v));
+    top.elements.clear();
+    return Put(JsonValue(std::move(arr)));
+  }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
     errorPosition_ = position;
@@ -70,36 +81,37 @@ class TreeBuilder {
   JsonValue TakeResult() { return std::move(result_); }
 
  private:
-  struct Frame {
-    JsonValue container;
-    std::string key;  // the member name awaiting its value, for objects
+  struct Level {
+    bool isObject = false;
+    std::vector<JsonObject::Entry> members;  // the last one's value is filled by Put
+    std::vector<JsonValue> elements;
   };
 
-  bool Put(JsonValue v) {
-    if (stack_.empty()) {
-      result_ = std::move(v);
-      return true;
+  bool Open(bool isObject) {
+    if (depth_ >= kMaxJsonDepth) {
+      tooDeep_ = true;
+      return false;
     }
-    Frame& top = stack_.back();
-    if (auto* obj = top.container.TryGet<JsonObject>())
-      obj->Set(top.key, std::move(v));
-    else
-      top.container.TryGet<JsonArray>()->Add(std::move(v));
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    levels_[depth_++].isObject = isObject;
     return true;
   }
 
-  bool Close() {
-    JsonValue done = std::move(stack_.back().container);
-    stack_.pop_back();
-    return Put(std::move(done));
+  bool Put(JsonValue v) {
+    if (depth_ == 0) {
+      result_ = std::move(v);
+      return true;
+    }
+    Level& top = levels_[depth_ - 1];
+    if (top.isObject)
+      top.members.back().second = std::move(v);
+    else
+      top.elements.push_back(std::move(v));
+    return true;
   }
 
-  bool TooDeep() {
-    tooDeep_ = true;
-    return false;
-  }
-
-  std::vector<Frame> stack_;
+  std::vector<Level> levels_;
+  std::size_t depth_ = 0;
   JsonValue result_;
   bool tooDeep_ = false;
   std::size_t errorPosition_ = 0;
