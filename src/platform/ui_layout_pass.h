@@ -29,6 +29,9 @@ struct Canvas::LayoutCache {
     float offset[2] = {0, 0};
   };
   std::vector<Node> nodes;
+  // Life tokens of everything the nodes point at: a pass never touches freed memory,
+  // even when a component's override skipped the notifications of UiComponent.
+  std::vector<std::shared_ptr<detail::Life>> lives;
   std::uint64_t signature = 0;
   std::uint64_t structureGeneration = 0;
   std::uint64_t layoutGeneration = 0;

@@ -144,9 +144,11 @@ void Flatten(Cache& cache, GameObject* o, int parent) {
     n.object = o;
     n.rt = rt;
     n.parent = parent;
+    cache.lives.push_back(o->LifeToken());
     for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
       auto* ui = dynamic_cast<UiComponent*>(o->ComponentAt(i));
       if (!ui) continue;
+      cache.lives.push_back(ui->LifeToken());
       switch (ui->UiKind()) {
         case UiComponent::Kind::LayoutElement:
           if (!n.element) n.element = static_cast<LayoutElement*>(ui);
@@ -402,6 +404,7 @@ void LayoutRootCanvas(Canvas& canvas, bool verifyShape) {
     bool rebuild = !cache.valid || sig != cache.signature || cache.structureGeneration != Ui::StructureGeneration();
     if (rebuild) {
       cache.nodes.clear();
+      cache.lives.clear();
       Flatten(cache, canvas.Object(), -1);
       cache.signature = sig;
       cache.structureGeneration = Ui::StructureGeneration();
@@ -411,6 +414,10 @@ void LayoutRootCanvas(Canvas& canvas, bool verifyShape) {
     if (!rebuild && cache.layoutGeneration == Ui::LayoutGeneration() && cache.screen == Ui::ScreenSize() &&
         cache.metrics == metrics)
       return;
+    if (!std::all_of(cache.lives.begin(), cache.lives.end(), [](const auto& l) { return l->alive; })) {
+      cache.valid = false;
+      continue;
+    }
     cache.layoutGeneration = Ui::LayoutGeneration();
     cache.screen = Ui::ScreenSize();
     cache.metrics = metrics;

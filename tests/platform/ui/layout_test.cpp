@@ -257,5 +257,28 @@ TEST_F(LayoutTest, RectsOutsideAnActiveCanvasFollowTheirFields) {
   EXPECT_RECT(Rt(inner).GetRect(), -15, -20, 30, 40);
 }
 
+// A label whose overrides forget to tell the widget system anything.
+struct QuietLabel final : TextLabel {
+  void OnEnabled() override {}
+  void OnDisabled() override {}
+  void OnDestroyed() override {}
+};
+
+TEST_F(LayoutTest, AComponentFreedWithoutNoticeIsNeverTouched) {
+  GameObject* list = Widget("List", root, {100, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1});
+  list->AddComponent<VerticalLayout>();
+  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  GameObject* line = Widget("Line", list, {100, 1});
+  auto* label = line->AddComponent<QuietLabel>();
+  label->SetFontSize(10);
+  label->SetText("abc");
+  Frame();
+  EXPECT_FLOAT_EQ(Rt(list).Size().y, 12);
+  GameObject::Destroy(label);
+  Frame();  // freed at the end of this step, after layout ran
+  Rt(list).SetSizeDelta({120, 0});  // a relayout in the same frame
+  EXPECT_FLOAT_EQ(Rt(list).Size().y, 0);
+}
+
 }  // namespace
 }  // namespace Orvek::Platform::Testing
