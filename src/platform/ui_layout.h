@@ -79,7 +79,8 @@ class GridLayout final : public LayoutGroup {
   void SetCellSize(Vec2 v);
   Vec2 Spacing() const noexcept { return spacing; }
   void SetSpacing(Vec2 v);
-  // Fixed number of columns; 0 or less: as many as fit the width.
+  // Fixed number of columns; 0 or less: as many as fit the width (its preferred
+  // width is then that of a square-ish block, ceil(sqrt(count)) columns).
   int ColumnCount() const noexcept { return columnCount; }
   void SetColumnCount(int n);
 
