@@ -250,6 +250,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;  // empty: not default-constructible
   const ComponentType* base = nullptr;
   std::map<std::string, BoundMethod, std::less<>> methods;
+  // Answers of "is this type a T" by T (see detail::IsA); main thread only.
+  mutable std::vector<std::pair<const std::type_info*, bool>> isA;
 
   // Looks in this type, then its bases.
   const BoundMethod* FindMethod(std::string_view method) const;

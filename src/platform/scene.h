@@ -53,6 +53,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "utility/errors.h"
@@ -74,6 +75,19 @@ namespace detail {
 struct Life {
   bool alive = true;
 };
+// Whether c is a `target`; remembered per component type after the first answer, as
+// component lookups run often and a failed dynamic_cast is slow.
+bool IsA(const Component* c, const std::type_info& target, bool (*test)(const Component*));
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    return detail::IsA(c, typeid(T), [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; })
+               ? static_cast<T*>(c)
+               : nullptr;
+  }
+}
 }  // namespace detail
 
 // Base of everything a Ref can point at.
@@ -273,14 +287,14 @@ class GameObject final : public SceneItem {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+      if (T* t = detail::As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (T* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its ancestors. Without includeInactive only objects
@@ -375,7 +389,7 @@ class GameObject final : public SceneItem {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (T* t = detail::As<T>(c.get())) out.push_back(t);
     for (const auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   std::vector<std::unique_ptr<GameObject>>& Siblings();

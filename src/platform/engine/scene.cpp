@@ -166,6 +166,16 @@ Vec3 QuatToEuler(Quat q) {
 
 // ---------------------------------------------------------------- Component
 
+bool detail::IsA(const Component* c, const std::type_info& target, bool (*test)(const Component*)) {
+  const ComponentType* t = c->Type();
+  if (!t) return test(c);
+  for (const auto& [info, answer] : t->isA)
+    if (info == &target) return answer;
+  const bool answer = test(c);
+  t->isA.emplace_back(&target, answer);
+  return answer;
+}
+
 Component::~Component() = default;
 
 void Component::VisitFields(FieldVisitor&) {}
