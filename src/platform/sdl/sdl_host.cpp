@@ -181,12 +181,7 @@ struct Host::Impl {
     }
   }
 
-  void Step(float dt) {
-    Keys::BeginFrame();
-    FrameTime::BeginFrame(dt);
-    MainQueue()->RunPending();
-    scene->Step();
-  }
+  void Step(float dt) { RunFrame(*scene, dt); }
 
   // Draws when something changed; returns whether it did.
   bool Draw(bool force) {
