@@ -6,26 +6,18 @@ namespace Orvek {
 
 namespace {
 const Platform::ComponentRegistrar<TweenViewController> kTweenViewType(
-    "TweenViewController",
-    [](Platform::ComponentTypeBuilder<TweenViewController>& t) { t.Base<ViewController>(); });
+    "TweenViewController", [](Platform::ComponentTypeBuilder<TweenViewController>& t) { t.Base<ViewController>(); });
 }
 
 std::string TweenViewController::GetTransitionType2Label(TransitionType type) const {
   switch (type) {
-    case TransitionType::Push:
-      return PushLabel;
-    case TransitionType::Uncover:
-      return UncoverLabel;
-    case TransitionType::SwapIn:
-      return SwapInLabel;
-    case TransitionType::Pop:
-      return PopLabel;
-    case TransitionType::Cover:
-      return CoverLabel;
-    case TransitionType::SwapOut:
-      return SwapOutLabel;
-    default:
-      return "";
+    case TransitionType::Push: return PushLabel;
+    case TransitionType::Uncover: return UncoverLabel;
+    case TransitionType::SwapIn: return SwapInLabel;
+    case TransitionType::Pop: return PopLabel;
+    case TransitionType::Cover: return CoverLabel;
+    case TransitionType::SwapOut: return SwapOutLabel;
+    default: return "";
   }
 }
 

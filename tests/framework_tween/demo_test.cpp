@@ -54,8 +54,8 @@ TEST(TweenDemoTest, ScreensPushedAndPoppedByUrlTweens) {
   EXPECT_TRUE(title->ActiveSelf());
   EXPECT_FLOAT_EQ(titleAlpha->Alpha(), 1.0f);
   EXPECT_TRUE(ViewControllerManager::IsEventSystemEnabled());
-  EXPECT_EQ(transitions, (std::vector<std::string>{"Cover Title", "Push TweenDemoDetail", "Pop TweenDemoDetail",
-                                                   "Uncover Title"}));
+  EXPECT_EQ(transitions,
+            (std::vector<std::string>{"Cover Title", "Push TweenDemoDetail", "Pop TweenDemoDetail", "Uncover Title"}));
 }
 
 }  // namespace

@@ -23,9 +23,7 @@ class BackView : public ViewController {
 class RootTest : public ScreenFixture {
  protected:
   // A screen placed under the root in the scene, adopted before the first frame.
-  BackView* Place(const char* name) {
-    return GameObject::Create(name, rootObject)->AddComponent<BackView>();
-  }
+  BackView* Place(const char* name) { return GameObject::Create(name, rootObject)->AddComponent<BackView>(); }
   std::vector<std::string> Warnings() const { return logs.Texts(Utility::LogLevel::Warning); }
   Utility::CapturingLogSink logs;
 };
@@ -82,8 +80,8 @@ TEST_F(RootTest, RefusedBackKeyOpensTheDisabledViewEveryTime) {
     engine.PressKey(Platform::KeyCode::Escape);
     engine.Step();
   }
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{"BackDisable view is not implemented.",
-                                                  "BackDisable view is not implemented."}));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{"BackDisable view is not implemented.", "BackDisable view is not implemented."}));
 }
 
 TEST_F(RootTest, BackEventReplacesTheScreensAndLockedInputSwallowsTheKey) {

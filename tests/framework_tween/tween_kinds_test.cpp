@@ -202,11 +202,11 @@ class TweenUrlTest : public TweenKindsTest {
   std::vector<const GameObject*> contexts;
 
   TweenUrlTest() {
-    Utility::UrlScheme::AddScheme("probe", [this](const std::string& url, const Utility::JsonValue&,
-                                                  Utility::ContextRef ctx) {
-      opened.push_back(url);
-      contexts.push_back(ctx.As<GameObject>());
-    });
+    Utility::UrlScheme::AddScheme("probe",
+                                  [this](const std::string& url, const Utility::JsonValue&, Utility::ContextRef ctx) {
+                                    opened.push_back(url);
+                                    contexts.push_back(ctx.As<GameObject>());
+                                  });
   }
   ~TweenUrlTest() override { Utility::UrlScheme::AddScheme("probe", {}); }
 

@@ -1,8 +1,9 @@
+#include "framework/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "framework/tween/tween.h"
 #include "framework/tween/tween_event.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/templates.h"
@@ -43,16 +44,25 @@ TEST(TweenEasingTest, ValuesAgainstTable) {
     float k, expected;
   };
   const Case cases[] = {
-      {E::Linear, 0.3f, 0.3f},          {E::CubicIn, 0.5f, 0.125f},
-      {E::CubicOut, 0.5f, 0.875f},      {E::CubicInOut, 0.25f, 0.0625f},
-      {E::CubicInOut, 0.75f, 0.9375f},  {E::BackIn, 0.5f, -0.0876975f},
-      {E::BackOut, 0.5f, 1.0876975f},   {E::BackInOut, 0.25f, -0.09968184f},
-      {E::BackInOut, 0.75f, 1.09968184f}, {E::BounceOut, 0.2f, 0.3025f},
-      {E::BounceOut, 0.5f, 0.765625f},  {E::BounceOut, 0.8f, 0.94f},
-      {E::BounceOut, 0.95f, 0.98453125f}, {E::BounceIn, 0.2f, 0.06f},
-      {E::BounceInOut, 0.25f, 0.1171875f}, {E::BounceInOut, 0.75f, 0.8828125f},
+      {E::Linear, 0.3f, 0.3f},
+      {E::CubicIn, 0.5f, 0.125f},
+      {E::CubicOut, 0.5f, 0.875f},
+      {E::CubicInOut, 0.25f, 0.0625f},
+      {E::CubicInOut, 0.75f, 0.9375f},
+      {E::BackIn, 0.5f, -0.0876975f},
+      {E::BackOut, 0.5f, 1.0876975f},
+      {E::BackInOut, 0.25f, -0.09968184f},
+      {E::BackInOut, 0.75f, 1.09968184f},
+      {E::BounceOut, 0.2f, 0.3025f},
+      {E::BounceOut, 0.5f, 0.765625f},
+      {E::BounceOut, 0.8f, 0.94f},
+      {E::BounceOut, 0.95f, 0.98453125f},
+      {E::BounceIn, 0.2f, 0.06f},
+      {E::BounceInOut, 0.25f, 0.1171875f},
+      {E::BounceInOut, 0.75f, 0.8828125f},
       // Without a curve, Customize and unknown values pass k through.
-      {E::Customize, 0.3f, 0.3f},       {static_cast<E>(42), 0.7f, 0.7f},
+      {E::Customize, 0.3f, 0.3f},
+      {static_cast<E>(42), 0.7f, 0.7f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Tween::EasingValue(c.k, c.e), c.expected, 2e-6f) << static_cast<int>(c.e) << " at " << c.k;
@@ -166,8 +176,10 @@ TEST_F(TweenTest, SyncStylesFollowTheRealTimeClock) {
     float expected;
   };
   const Case cases[] = {
-      {S::SyncLoop, 2, 5.0, 0.5f},         {S::SyncPingPongLoop, 2, 3.0, 0.5f},
-      {S::SyncPingPongLoop, 2, 1.0, 0.5f}, {S::SyncLoop, 0, 5.0, 1.0f},
+      {S::SyncLoop, 2, 5.0, 0.5f},
+      {S::SyncPingPongLoop, 2, 3.0, 0.5f},
+      {S::SyncPingPongLoop, 2, 1.0, 0.5f},
+      {S::SyncLoop, 0, 5.0, 1.0f},
   };
   for (const Case& c : cases) {
     auto* t = Add(c.style, c.duration, 0.7f);
@@ -412,7 +424,7 @@ TEST_F(TweenTest, FieldsAndHandlersComeFromTemplates) {
   EXPECT_FLOAT_EQ(t->GetEasing(0.7f), 0.5f);
 
   auto* next = copy->Find("Next")->GetComponent<TweenEvent>();
-  t->GotoAndPlay(0.3f);   // turns
+  t->GotoAndPlay(0.3f);      // turns
   t->ExecPlay(0.3f, false);  // back at the start: onFinished plays Next
   EXPECT_TRUE(next->Enabled());
 }

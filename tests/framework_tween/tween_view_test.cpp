@@ -19,11 +19,13 @@ namespace {
 std::string Screen(const std::string& name, const std::string& pushStyle = "Once", const std::string& extra = "",
                    const std::string& viewFields = "") {
   return R"({ "name": ")" + name + R"(",
-    "components": [ { "type": "TweenViewController")" + viewFields + R"( } ],
+    "components": [ { "type": "TweenViewController")" +
+         viewFields + R"( } ],
     "children": [
       { "name": "Panel", "components": [
         { "type": "WidgetGroup" },
-        { "type": "TweenAlpha", "enabled": false, "label": "Push", "style": ")" + pushStyle + R"(",
+        { "type": "TweenAlpha", "enabled": false, "label": "Push", "style": ")" +
+         pushStyle + R"(",
           "duration": 0.1, "from": 0, "to": 1 },
         { "type": "TweenAlpha", "enabled": false, "label": "Pop", "duration": 0.1, "from": 1, "to": 0 } ] })" +
          extra + "] }";
@@ -58,8 +60,8 @@ class TweenViewTest : public ScreenFixture {
 
 TEST_F(TweenViewTest, LabelsByTransitionType) {
   TweenViewController v;
-  const std::pair<TT, const char*> cases[] = {{TT::Push, "Push"},     {TT::Pop, "Pop"},       {TT::Uncover, "Uncover"},
-                                              {TT::Cover, "Cover"},   {TT::SwapIn, "SwapIn"}, {TT::SwapOut, "SwapOut"},
+  const std::pair<TT, const char*> cases[] = {{TT::Push, "Push"},   {TT::Pop, "Pop"},       {TT::Uncover, "Uncover"},
+                                              {TT::Cover, "Cover"}, {TT::SwapIn, "SwapIn"}, {TT::SwapOut, "SwapOut"},
                                               {TT::Max, ""}};
   for (const auto& [type, label] : cases) EXPECT_EQ(v.GetTransitionType2Label(type), label);
 }
@@ -117,7 +119,8 @@ TEST_F(TweenViewTest, TweensOnInactiveChildrenAreSkipped) {
   const std::string off = R"(, { "name": "Off", "active": false, "components": [
       { "type": "TweenEvent", "enabled": false, "label": "Push", "duration": 5 } ] })";
   Define("Skip", R"({ "name": "Skip", "components": [ { "type": "TweenViewController" } ],
-                      "children": [ { "name": "Empty" })" + off + "] }");
+                      "children": [ { "name": "Empty" })" +
+                     off + "] }");
   Utility::CapturingLogSink logs;
   engine.Step();
   ViewController* vc = Push("Skip");

@@ -76,9 +76,8 @@ void ForEachLabelled(GameObject* target, std::string_view label, bool includeChi
 }  // namespace
 
 const Platform::EnumNames& Tween::EasingNames() {
-  static const Platform::EnumNames names{"Linear",    "CubicIn",   "CubicOut",    "CubicInOut",
-                                         "BackIn",    "BackOut",   "BackInOut",   "BounceIn",
-                                         "BounceOut", "BounceInOut", "Customize"};
+  static const Platform::EnumNames names{"Linear",    "CubicIn",  "CubicOut",  "CubicInOut",  "BackIn",   "BackOut",
+                                         "BackInOut", "BounceIn", "BounceOut", "BounceInOut", "Customize"};
   return names;
 }
 
@@ -90,10 +89,8 @@ const Platform::EnumNames& Tween::StyleNames() {
 float Tween::EasingValue(float k, Easing e) {
   const float a = k * 2.0f;
   switch (e) {
-    case Easing::Linear:
-      return k;
-    case Easing::CubicIn:
-      return k * k * k;
+    case Easing::Linear: return k;
+    case Easing::CubicIn: return k * k * k;
     case Easing::CubicOut: {
       const float c = k - 1.0f;
       return c * c * c + 1.0f;
@@ -103,8 +100,7 @@ float Tween::EasingValue(float k, Easing e) {
       const float b = a - 2.0f;
       return 0.5f * (b * b * b + 2.0f);
     }
-    case Easing::BackIn:
-      return k * k * (2.70158f * k - 1.70158f);
+    case Easing::BackIn: return k * k * (2.70158f * k - 1.70158f);
     case Easing::BackOut: {
       const float c = k - 1.0f;
       return c * c * (2.70158f * c + 1.70158f) + 1.0f;
@@ -114,18 +110,16 @@ float Tween::EasingValue(float k, Easing e) {
       const float b = a - 2.0f;
       return 0.5f * (b * b * (3.5949094f * b + 2.5949094f) + 2.0f);
     }
-    case Easing::BounceIn:
-      return BounceIn(k);
-    case Easing::BounceOut:
-      return BounceOut(k);
-    case Easing::BounceInOut:
-      return k < 0.5f ? 0.5f * BounceIn(k * 2.0f) : 0.5f * BounceOut(k * 2.0f - 1.0f) + 0.5f;
-    default:
-      return k;
+    case Easing::BounceIn: return BounceIn(k);
+    case Easing::BounceOut: return BounceOut(k);
+    case Easing::BounceInOut: return k < 0.5f ? 0.5f * BounceIn(k * 2.0f) : 0.5f * BounceOut(k * 2.0f - 1.0f) + 0.5f;
+    default: return k;
   }
 }
 
-float Tween::GetEasing(float k) const { return easing == Easing::Customize ? curve.Evaluate(k) : EasingValue(k, easing); }
+float Tween::GetEasing(float k) const {
+  return easing == Easing::Customize ? curve.Evaluate(k) : EasingValue(k, easing);
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -246,9 +240,7 @@ void Tween::ExecPlay(float time, bool forceUpdate) {
         Apply(GetEasing(1.0f));
         Finished();
         break;
-      default:
-        Apply(GetEasing(p));
-        break;
+      default: Apply(GetEasing(p)); break;
     }
   } else if (timeDelta < 0.0f) {
     float direction = -1.0f;

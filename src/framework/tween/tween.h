@@ -80,8 +80,7 @@ class Tween : public Platform::Component {
   // walks every child object recursively, in child order, after the target's own.
   // wakeup switches on an inactive tween's nearest switched-off ancestor (or itself)
   // instead of skipping it with a warning.
-  static void TargetPlayLabel(Platform::GameObject* target, std::string_view label, bool includeChildren,
-                              bool wakeup);
+  static void TargetPlayLabel(Platform::GameObject* target, std::string_view label, bool includeChildren, bool wakeup);
   // Children that are inactive in the hierarchy are not asked.
   static bool TargetIsPlaying(const Platform::GameObject* target, std::string_view label, bool includeChildren);
   static void TargetGotoAndPlayLabel(Platform::GameObject* target, float time, std::string_view label,
@@ -89,8 +88,7 @@ class Tween : public Platform::Component {
   static void TargetPauseLabel(Platform::GameObject* target, std::string_view label, bool includeChildren);
   static void TargetStopLabel(Platform::GameObject* target, std::string_view label, bool includeChildren);
   // Advances every matching tween, playing or not.
-  static void TargetForwardLabel(Platform::GameObject* target, float sec, std::string_view label,
-                                 bool includeChildren);
+  static void TargetForwardLabel(Platform::GameObject* target, float sec, std::string_view label, bool includeChildren);
   // Plays every tween on the active objects of the current scene whose label equals
   // label exactly.
   static void AllPlayLabel(std::string_view label);
