@@ -1,0 +1,20 @@
+#include "screens/binding_color.h"
+
+#include "platform/ui_graphics.h"
+
+namespace Orvek {
+
+bool BindingColor::OnBinding() {
+  if (auto* graphic = GetComponent<Platform::Graphic>(); graphic && color) graphic->SetColor(color->color);
+  return true;
+}
+
+void BindingColor::VisitFields(Platform::FieldVisitor& v) {
+  Binding::VisitFields(v);
+  v.Field("color", color);
+}
+
+static const Platform::ComponentRegistrar<BindingColor> kBindingColorType(
+    "BindingColor", [](Platform::ComponentTypeBuilder<BindingColor>& t) { t.Base<Binding>(); });
+
+}  // namespace Orvek

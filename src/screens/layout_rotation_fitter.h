@@ -1,0 +1,33 @@
+#pragma once
+// Turns a child element by a quarter turn and sizes it to fill this element less the
+// margins: sideways texts such as the board's column titles. The child's width and
+// height are exchanged because it is turned.
+#include "platform/fields.h"
+#include "platform/ui_element.h"
+#include "platform/ui_layout.h"
+
+namespace Orvek {
+
+class LayoutRotationFitter : public Platform::UiComponent {
+ public:
+  // Rot90 turns by +90 degrees about the screen axis, Rot270 by -90 degrees.
+  enum class RotetionZ : int { Rot90 = 0, Rot270 = 1 };
+
+  LayoutRotationFitter() : UiComponent(Kind::SizeListener) {}
+
+  // Sizes the turned child to (H - top - bottom) x (W - left - right) of this element's
+  // W x H. Needs a targetChild; runs whenever this element's size changes.
+  void UpdateLayout();
+
+  void VisitFields(Platform::FieldVisitor& v) override;
+
+  Platform::Ref<Platform::RectTransform> targetChild;
+  RotetionZ rotationZ = RotetionZ::Rot90;
+  Platform::LayoutPadding padding;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnRectSizeChanged() override { UpdateLayout(); }
+};
+
+}  // namespace Orvek
