@@ -263,7 +263,7 @@ class GameObject final : public SceneItem {
 
   // ---- active state
   bool ActiveSelf() const noexcept { return activeSelf_; }
-  bool ActiveInHierarchy() const noexcept;
+  bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // ---- components
@@ -281,6 +281,9 @@ class GameObject final : public SceneItem {
   Component* AddComponent(std::string_view typeName);
 
   std::size_t ComponentCount() const noexcept { return components_.size(); }
+  // Appends the components of this subtree, depth-first, parent before children
+  // (activeOnly: skipping objects that are switched off, and all below them).
+  void CollectComponents(std::vector<Component*>& out, bool activeOnly) const;
   Component* ComponentAt(std::size_t index) const;
 
   // The first component of type T (or derived) on this object, or null.
@@ -371,6 +374,7 @@ class GameObject final : public SceneItem {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // kept up to date by every change of state or parent
   bool destroying_ = false;
 
   Vec3 localPosition_{0, 0, 0};
@@ -396,6 +400,7 @@ class GameObject final : public SceneItem {
   std::unique_ptr<GameObject> Detach();
   void SetSceneRecursive(Scene* scene);
   void SetLocalFromMatrix(const Matrix4& local);
+  void UpdateActiveInHierarchy();
 
  public:
   // Building blocks of copies and the template loader; detached trees only.

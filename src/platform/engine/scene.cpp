@@ -32,9 +32,7 @@ void Guarded(Component* c, const char* what, F&& f) {
 }
 
 void CollectSubtree(GameObject* o, std::vector<Component*>& out, bool activeOnly) {
-  if (activeOnly && !o->ActiveSelf()) return;
-  for (std::size_t i = 0; i < o->ComponentCount(); ++i) out.push_back(o->ComponentAt(i));
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) CollectSubtree(o->Child(i), out, activeOnly);
+  o->CollectComponents(out, activeOnly);
 }
 
 struct LoadHookList {
@@ -234,6 +232,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     parent->children_.push_back(std::move(obj));
   else
     scene->roots_.push_back(std::move(obj));
+  raw->UpdateActiveInHierarchy();
   return raw;
 }
 
@@ -326,6 +325,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (keepWorld) SetLocalFromMatrix(parent ? parent->WorldMatrix().InverseAffine() * world : world);
   worldDirty_ = false;  // force the walk below to reach every descendant
   PlacementChanged();
+  UpdateActiveInHierarchy();
   Component::Refresh(this);
 }
 
@@ -396,18 +396,22 @@ std::string GameObject::PathFrom(const GameObject* ancestor) const {
   return out;
 }
 
-bool GameObject::ActiveInHierarchy() const noexcept {
-  const GameObject* o = this;
-  for (; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-    if (!o->parent_) break;
-  }
-  return scene_ != nullptr;
+void GameObject::CollectComponents(std::vector<Component*>& out, bool activeOnly) const {
+  if (activeOnly && !activeSelf_) return;
+  for (const auto& c : components_) out.push_back(c.get());
+  for (const auto& ch : children_) ch->CollectComponents(out, activeOnly);
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+  const bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->UpdateActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  UpdateActiveInHierarchy();
   Component::Refresh(this);
 }
 
@@ -450,6 +454,7 @@ GameObject* GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
   children_.push_back(std::move(child));
   raw->worldDirty_ = false;
   raw->PlacementChanged();
+  raw->UpdateActiveInHierarchy();
   return raw;
 }
 
@@ -654,6 +659,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     roots_.push_back(std::move(tree));
   raw->worldDirty_ = false;
   raw->PlacementChanged();
+  raw->UpdateActiveInHierarchy();
   Component::Refresh(raw);
   return raw;
 }
