@@ -25,7 +25,7 @@ std::string Base64Encode(std::string_view bytes);
 std::optional<std::string> Base64Decode(std::string_view text);
 
 // Parses an HTML colour: "#" followed by 3, 4, 6 or 8 hexadecimal digits, or a CSS
-// colour name (case-insensitive). Nullopt when the text is neither.
+// colour name (case-insensitive; "transparent" included). Nullopt when the text is neither.
 std::optional<Orvek::Utility::Rgba> ParseHtmlColor(std::string_view text);
 
 }  // namespace Orvek::Platform
