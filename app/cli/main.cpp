@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : LogicGridCli::kExitBadInput;
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    std::fprintf(stderr, "logicgrid-cli: %s (see --help)\n", e.what());
+    return LogicGridCli::kExitBadInput;
   }
   try {
     for (auto& [sub, run] : runs)
