@@ -132,6 +132,15 @@ TEST_F(SceneTest, LifecycleOrder) {
          s.Quit();
        },
        {"r.pause", "r.resume", "r.quit"}},
+      {"moving under a switched-off parent disables, moving out creates and enables",
+       [](Scene& s) {
+         GameObject* r = s.Find("R");
+         GameObject* g = s.Find("R/C/G");
+         g->SetParent(r);
+         g->SetParent(s.Find("R/C"));
+         r->SetParent(nullptr);
+       },
+       {"g.create", "g.enable", "g.disable"}},
       {"a component added during a frame starts in the next one",
        [](Scene& s) {
          s.Find("R")->GetComponent<Probe>()->onFrame = [](Probe& p) {
