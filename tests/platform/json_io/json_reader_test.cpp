@@ -8,6 +8,7 @@
 #include <string>
 
 #include "utility/errors.h"
+#include "utility/json/json_operation.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using Orvek::Platform::kMaxJsonDepth;
 using Orvek::Platform::ReadJson;
 using Orvek::Utility::JsonArray;
 using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonOperation;
 using Orvek::Utility::JsonType;
 using Orvek::Utility::JsonValue;
 using Orvek::Utility::ParseError;
@@ -142,7 +144,9 @@ TEST(JsonReaderTest, RejectsInvalidUtf8) {
 TEST(JsonReaderTest, AcceptsNestingUpToTheLimitAndRejectsOneLevelMore) {
   for (char open : {'[', '{'}) {
     const char close = open == '[' ? ']' : '}';
-    JsonValue v = ReadJson(Nested(kMaxJsonDepth, open, close));
+    const std::string deepest = Nested(kMaxJsonDepth, open, close);
+    JsonValue v = ReadJson(deepest);
+    EXPECT_EQ(JsonOperation::objectToJson(JsonOperation::copyObject(v)), deepest);
     std::size_t depth = 0;
     for (JsonValue cur = v; cur.IsArray() || cur.IsObject(); ++depth)
       cur = cur.IsArray() ? cur.AsArray()[0] : cur.AsObject().At("k");
