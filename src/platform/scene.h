@@ -150,7 +150,7 @@ struct Matrix4 {
   bool operator==(const Matrix4&) const = default;
 };
 
-// Rotation helpers (degrees, applied Z, then X, then Y as the UI expects for Z only).
+// Rotation helpers. Angles are in degrees, applied Z first, then X, then Y.
 Quat QuatFromEuler(Vec3 degrees);
 Vec3 QuatToEuler(Quat q);
 Quat QuatMultiply(Quat a, Quat b);

@@ -2,8 +2,8 @@
 // The engine's services as the game sees them: key input, frame time, animation
 // curves, sound, URL opening and text measurement. Each is a process-wide facade on
 // the main thread; a backend (sdl/ or headless/) feeds input and time every frame and
-// installs its implementations of the interfaces. Until it does, sound and URL
-// opening do nothing and text is measured with fixed metrics.
+// installs its implementations of the interfaces. Until it does, sound is silent, a
+// URL to open is only logged, and text is measured with fixed metrics.
 //
 // Also part of the engine's services, in their own headers: stored settings
 // (settings.h), the resource store (resource_store.h), package name, system language
