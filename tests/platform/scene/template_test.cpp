@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resource_store.h"
+#include "platform/services.h"
 #include "platform/templates.h"
 
 using namespace Orvek::Platform;
@@ -18,6 +19,7 @@ class Widget : public Component {
   Ref<Widget> partner;
   std::vector<std::int32_t> numbers;
   EventList onTap;
+  AssetRef<Sprite> icon;
   GameObject* tapped = nullptr;
   int counted = 0;
 
@@ -30,6 +32,7 @@ class Widget : public Component {
     v.Field("partner", partner);
     v.Field("numbers", numbers);
     v.Field("onTap", onTap);
+    v.Field("icon", icon);
   }
   void Tap(GameObject* o) { tapped = o; }
   void Count(int n) { counted += n; }
@@ -80,6 +83,11 @@ TEST_F(TemplateTest, LoadsFieldsReferencesAndHandlersAndInstantiatesCopies) {
   EXPECT_EQ(a->Find("Body")->LocalPosition(), (Vec3{0, -10, 0}));
   EXPECT_EQ(cell->LocalScale(), (Vec3{2, 2, 1}));
   EXPECT_NE(b->GetComponent<Widget>()->focus, cell);
+  ASSERT_TRUE(w->icon);
+  EXPECT_EQ(w->icon->path, "Sprites/dot");
+  EXPECT_EQ(w->icon->width, 3);
+  EXPECT_EQ(w->icon->height, 2);
+  EXPECT_EQ(b->GetComponent<Widget>()->icon, w->icon) << "copies share the asset";
 
   w->onTap.Invoke(a);
   EXPECT_EQ(w->tapped, a);
@@ -117,6 +125,8 @@ TEST_F(TemplateTest, BadTemplatesNameFileObjectAndField) {
       {R"({"name":"R","components":[{"type":"Widget","onTap":[{"target":".","method":"Count","arg":"x"}]}]})", "",
        "Widget.onTap[0]", "the argument does not fit the handler \"Count\""},
       {R"({"name":"R","colour":1})", "", "", "unknown key \"colour\""},
+      {R"({"name":"R","components":[{"type":"Widget","icon":"Sprites/none"}]})", "", "Widget.icon",
+       "no Sprite at \"Sprites/none\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
