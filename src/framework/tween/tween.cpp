@@ -297,8 +297,12 @@ void Tween::TargetPlayLabel(GameObject* target, std::string_view label, bool inc
 
 bool Tween::TargetIsPlaying(const GameObject* target, std::string_view label, bool includeChildren) {
   if (!target) return false;
-  for (const Tween* t : target->GetComponents<Tween>())
-    if (t->Enabled() && Matches(*t, label)) return true;
+  // Asked every frame of a transition: look at each component without collecting them.
+  for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
+    const Platform::Component* c = target->ComponentAt(i);
+    if (!c->Enabled()) continue;
+    if (const auto* t = dynamic_cast<const Tween*>(c); t && Matches(*t, label)) return true;
+  }
   if (!includeChildren) return false;
   for (std::size_t i = 0; i < target->ChildCount(); ++i) {
     const GameObject* child = target->Child(i);
