@@ -76,11 +76,14 @@ TEST_F(TweenViewTest, PushAndPopEndWhenTheirTweensEnd) {
   EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
   EXPECT_TRUE(ViewControllerManager::IsEventSystemEnabled());
 
+  // The popped screen is destroyed in the frame its transition ends: read the alpha
+  // when its tween finishes.
+  float alphaAtEnd = -1;
+  TweenOf(vc, "Panel", "Pop")->onFinished.AddListener([&] { alphaAtEnd = group->Alpha(); });
   const Platform::Ref<GameObject> object(vc->Object());
   root->PopChildViewController();
   EXPECT_GT(PlayOut(vc, "Pop"), 5);
-  EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
-  engine.Step();
+  EXPECT_FLOAT_EQ(alphaAtEnd, 0.0f);
   EXPECT_FALSE(object);
   EXPECT_EQ(root->GetStackCount(), 0);
 }
