@@ -34,9 +34,10 @@ void Binding::SourceChanged() {
   SetEnabled(true);
 }
 
-static const Platform::ComponentRegistrar<Binding> kBindingType("Binding", [](Platform::ComponentTypeBuilder<Binding>& t) {
-  t.Method("SourceChanged", &Binding::SourceChanged);
-  t.Method("TargetChanged", &Binding::TargetChanged);
-});
+static const Platform::ComponentRegistrar<Binding> kBindingType("Binding",
+                                                                [](Platform::ComponentTypeBuilder<Binding>& t) {
+                                                                  t.Method("SourceChanged", &Binding::SourceChanged);
+                                                                  t.Method("TargetChanged", &Binding::TargetChanged);
+                                                                });
 
 }  // namespace Orvek

@@ -94,10 +94,9 @@ std::shared_ptr<BindingColorAsset> BindingColorAsset::Load(std::string_view path
 void BindingColorAsset::ClearCache() { Cache().clear(); }
 
 static const bool kColorAssetKind = [] {
-  Platform::AssetKinds::Register(typeid(BindingColorAsset), "BindingColorAsset",
-                                 [](const std::string& p) -> std::shared_ptr<Platform::AssetBase> {
-                                   return BindingColorAsset::Load(p);
-                                 });
+  Platform::AssetKinds::Register(
+      typeid(BindingColorAsset), "BindingColorAsset",
+      [](const std::string& p) -> std::shared_ptr<Platform::AssetBase> { return BindingColorAsset::Load(p); });
   return true;
 }();
 

@@ -21,8 +21,8 @@ void LayoutRotationFitter::OnFirstFrame() {
     return;
   }
   child->Object()->SetLocalPosition(Vec3{0, 0, 0});
-  child->SetAnchoredPosition(Vec2{float(padding.left - padding.right) * 0.5f,
-                                  float(padding.bottom - padding.top) * 0.5f});
+  child->SetAnchoredPosition(
+      Vec2{float(padding.left - padding.right) * 0.5f, float(padding.bottom - padding.top) * 0.5f});
   child->SetAnchorMin(Vec2{0.5f, 0.5f});
   child->SetAnchorMax(Vec2{0.5f, 0.5f});
   child->SetPivot(Vec2{0.5f, 0.5f});
@@ -36,8 +36,8 @@ void LayoutRotationFitter::UpdateLayout() {
   auto* own = GetComponent<Platform::RectTransform>();
   if (!child || !own) return;
   const Platform::Rect r = own->GetRect();
-  child->SetSizeDelta(Vec2{r.height - float(padding.top + padding.bottom),
-                           r.width - float(padding.left + padding.right)});
+  child->SetSizeDelta(
+      Vec2{r.height - float(padding.top + padding.bottom), r.width - float(padding.left + padding.right)});
 }
 
 void LayoutRotationFitter::VisitFields(Platform::FieldVisitor& v) {

@@ -1,8 +1,10 @@
 #include <cmath>
 
 #include "platform/ui_draw_list.h"
+#include "screens/binding_text_data.h"
 #include "screens/force_raycaster.h"
 #include "screens/layout_rotation_fitter.h"
+#include "screens/mute_button.h"
 #include "screens/scroll_rect_sync.h"
 #include "widgets_fixture.h"
 
@@ -20,9 +22,9 @@ struct FitCase {
   const char* name;
   Rot rotation;
   Padding padding;
-  Vec2 size;            // the child's size
-  Vec2 anchored;        // the child's anchored position
-  float screenX;        // where the axis +x of the child points on the screen (x, y)
+  Vec2 size;      // the child's size
+  Vec2 anchored;  // the child's anchored position
+  float screenX;  // where the axis +x of the child points on the screen (x, y)
   float screenY;
 };
 
@@ -191,6 +193,41 @@ TEST_F(WidgetsFixture, AForceRaycasterTakesTapsAndDrawsNothing) {
   std::vector<const GameObject*> drawn;
   for (const DrawItem& item : BuildDrawList(engine->GetScene())) drawn.push_back(item.object);
   EXPECT_EQ(drawn, std::vector<const GameObject*>{icon});
+}
+
+// ---------------------------------------------------------------- templates
+
+TEST_F(WidgetsFixture, TemplatesNameEveryWidgetWithItsFields) {
+  auto t = Templates::FromText(R"({"name": "Board", "components": [{"type": "RectTransform"}],
+    "children": [
+      {"name": "Columns", "components": [{"type": "RectTransform"},
+        {"type": "LayoutRotationFitter", "targetChild": "Columns/Title#RectTransform", "rotationZ": "Rot270",
+         "padding": {"left": 1, "right": 2, "top": 3, "bottom": 4}}],
+       "children": [{"name": "Title", "components": [{"type": "RectTransform"},
+         {"type": "TextLabel", "text": "HINT"}, {"type": "BindingTextData", "mode": "TwoWay"}]}]},
+      {"name": "Rows", "components": [{"type": "RectTransform"}, {"type": "ScrollView"},
+        {"type": "ScrollRectSync", "syncScrollRect": "Grid"}]},
+      {"name": "Grid", "components": [{"type": "RectTransform"}, {"type": "ScrollView"}]},
+      {"name": "Mute", "components": [{"type": "RectTransform"}, {"type": "ForceRaycaster"}, {"type": "Image"},
+        {"type": "MuteButton", "buttonImage": "Mute", "muteOnImage": "Sprites/icon_sound_off",
+         "muteOffImage": "Sprites/icon_sound_on"}]}]})",
+                               "board.json");
+  GameObject* board = t->Instantiate(canvas);
+  auto* fitter = board->Find("Columns")->GetComponent<LayoutRotationFitter>();
+  EXPECT_EQ(fitter->targetChild.Get(), board->Find("Columns/Title")->GetComponent<RectTransform>());
+  EXPECT_EQ(fitter->rotationZ, Rot::Rot270);
+  EXPECT_EQ(static_cast<const Padding&>(fitter->padding), (Padding{1, 2, 3, 4}));
+  EXPECT_EQ(board->Find("Columns/Title")->GetComponent<Orvek::BindingTextData>()->GetMode(),
+            Orvek::Binding::Mode::TwoWay);
+  EXPECT_EQ(board->Find("Rows")->GetComponent<ScrollRectSync>()->syncScrollRect.Get(),
+            board->Find("Grid")->GetComponent<ScrollView>());
+  EXPECT_NE(board->Find("Mute")->GetComponent<ForceRaycaster>(), nullptr);
+  auto* mute = board->Find("Mute")->GetComponent<LogicPuzzle::MuteButton>();
+  EXPECT_EQ(mute->buttonImage.Get(), board->Find("Mute")->GetComponent<Image>());
+  EXPECT_EQ(mute->muteOnImage->path, "Sprites/icon_sound_off");
+  engine->Step();
+  EXPECT_EQ(board->Find("Columns/Title")->GetComponent<TextLabel>()->Text(), "Hint");
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -195,9 +195,9 @@ TEST_F(ThemeTest, AControlWithoutThemesIgnoresPresses) {
 
 // ---------------------------------------------------------------- the game's palette
 
-const char* const kRoles[] = {"Background", "Panel",         "GridLine",          "Cell",   "CellAlternate",
-                              "Text",       "SubtleText",    "MatchMark",         "ExclusionMark",
-                              "AutoExclusionMark", "Accent", "Button",            "ButtonText", "Highlight"};
+const char* const kRoles[] = {"Background", "Panel",      "GridLine",   "Cell",          "CellAlternate",
+                              "Text",       "SubtleText", "MatchMark",  "ExclusionMark", "AutoExclusionMark",
+                              "Accent",     "Button",     "ButtonText", "Highlight"};
 
 double Luminance(Rgba c) {
   auto lin = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -231,16 +231,26 @@ TEST_F(WidgetsFixture, ThePaletteGivesEveryRoleOneReadableColourPerTheme) {
     bool text;
   };
   const Pair pairs[] = {
-      {"Text", "Background", true},          {"Text", "Panel", true},
-      {"Text", "Cell", true},                {"Text", "CellAlternate", true},
-      {"Text", "Highlight", true},           {"SubtleText", "Background", true},
-      {"SubtleText", "Panel", true},         {"ButtonText", "Button", true},
-      {"MatchMark", "Cell", false},          {"MatchMark", "CellAlternate", false},
-      {"MatchMark", "Highlight", false},     {"ExclusionMark", "Cell", false},
-      {"ExclusionMark", "CellAlternate", false}, {"ExclusionMark", "Highlight", false},
-      {"AutoExclusionMark", "Cell", false},  {"AutoExclusionMark", "CellAlternate", false},
-      {"GridLine", "Cell", false},           {"GridLine", "Background", false},
-      {"Accent", "Background", false},       {"Accent", "Panel", false},
+      {"Text", "Background", true},
+      {"Text", "Panel", true},
+      {"Text", "Cell", true},
+      {"Text", "CellAlternate", true},
+      {"Text", "Highlight", true},
+      {"SubtleText", "Background", true},
+      {"SubtleText", "Panel", true},
+      {"ButtonText", "Button", true},
+      {"MatchMark", "Cell", false},
+      {"MatchMark", "CellAlternate", false},
+      {"MatchMark", "Highlight", false},
+      {"ExclusionMark", "Cell", false},
+      {"ExclusionMark", "CellAlternate", false},
+      {"ExclusionMark", "Highlight", false},
+      {"AutoExclusionMark", "Cell", false},
+      {"AutoExclusionMark", "CellAlternate", false},
+      {"GridLine", "Cell", false},
+      {"GridLine", "Background", false},
+      {"Accent", "Background", false},
+      {"Accent", "Panel", false},
       {"Button", "Background", false},
   };
   for (std::size_t theme = 0; theme < 3; ++theme) {
@@ -288,9 +298,9 @@ TEST_F(WidgetsFixture, StoreLinksOpenTheDeveloperPageAndTheGamesOwnPage) {
   AppShare::OpenAppPage();
   AppShare::moreGamesUrl = "market://dev?id=42";
   AppShare::OpenMoreGame();
-  EXPECT_EQ(engine->OpenedUrls(), (std::vector<std::string>{"market://details?id=com.example.zebra",
-                                                            "market://details?id=org.example.other",
-                                                            "market://dev?id=42"}));
+  EXPECT_EQ(engine->OpenedUrls(),
+            (std::vector<std::string>{"market://details?id=com.example.zebra", "market://details?id=org.example.other",
+                                      "market://dev?id=42"}));
   AppShare::moreGamesUrl = saved;
   SetPackageName("");
 }
