@@ -593,17 +593,16 @@ void ViewControllerManager::PopChildViewController(ViewController* popTatget) {
   if (t < f) {
     AbordStack(f + 1, n - 1 - f);
     leaving = focus;
-    if (focus->viewStyle == VS::Full) {
+    if (focus->viewStyle == VS::Full)
       AbordStack(t, f - t);
-      t = GetStackIndex(focus);
-    } else {
+    else
       PushTransCache(TransCache::Type::Pop, nullptr, popTatget, std::nullopt);
-      t = f;
-    }
   } else {
     AbordStack(t + 1, n - 1 - t);
   }
-  if (t < 0) return;  // a hook took the leaving view out meanwhile
+  // Where the leaving view stands now (the hooks of the aborted views may have moved it).
+  t = GetStackIndex(leaving);
+  if (t < 0) return;
   NotificationChildPreStack(leaving, false);
   if (leaving->viewStyle == VS::Full) {
     for (int i = t - 1; i >= 0; --i)

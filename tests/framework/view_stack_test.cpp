@@ -1,5 +1,6 @@
 // The screen base, stack membership, templates, queries, results, back and names.
 #include "framework_fixture.h"
+#include "commands/url_scheme.h"
 #include "platform/ui.h"
 
 namespace FrameworkTest {
@@ -22,6 +23,28 @@ TEST_F(ViewStackTest, DefaultsAndVisibleTransitions) {
                                          {TT::SwapIn, true}, {TT::SwapOut, false}, {TT::Max, false},
                                          {static_cast<TT>(42), false}};
   for (auto [t, expected] : visible) EXPECT_EQ(ViewController::IsVisibleTransition(t), expected) << static_cast<int>(t);
+}
+
+TEST_F(ViewStackTest, TemplatesPresetTheFieldsAndLoadingRegistersTheMenuScheme) {
+  engine.Step();
+  EXPECT_TRUE(Utility::UrlScheme::IsExistScheme("menu"));
+
+  const char* def = R"({"name":"M","children":[{"name":"Deco"}],"components":[{"type":"ViewControllerManager",
+    "viewStyle":"Modal","parallelTransition":false,"invalidInputTransiting":false,
+    "singleModal":false,"firstSiblingIndex":1,"managerName":"Preset"}]})";
+  auto* m = Platform::Templates::FromText(def, "M")->Instantiate()->GetComponent<ViewControllerManager>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->viewStyle, VS::Modal);
+  EXPECT_FALSE(m->parallelTransition);
+  EXPECT_FALSE(m->invalidInputTransiting);
+  EXPECT_EQ(ViewControllerManager::GetViewControllerManagerWithName("Preset"), m);
+  Define("D1", VS::Modal);
+  Define("D2", VS::Modal);
+  Open(m, "D1");
+  EXPECT_EQ(m->GetStackTopViewController()->Object()->SiblingIndex(), 1);
+  m->PushChildViewController("D2");
+  EXPECT_EQ(m->transHide.view(), nullptr) << "several dialogs may stay visible";
+  m->SetManagerName("");
 }
 
 TEST_F(ViewStackTest, InteractableReachesTheWidgetGroupWhenThereIsOne) {
