@@ -22,20 +22,12 @@ using Orvek::Utility::JsonValue;
 
 namespace {
 
-// What the compact writer is known not to carry through a second read: it writes
-// control characters other than tab, line feed and carriage return unescaped (which no
-// JSON reader takes), a double whose 15-digit form rounds past the double range, and
-// negative zero as "-0", which reads back as the integer 0.
+// What the compact writer does not carry through a second read unchanged: negative
+// zero is written "-0", as every integral double is written without a point, and
+// reads back as the integer 0.
 struct Limits {
-  bool rawControl = false;
-  bool roundsOutOfRange = false;
   bool negativeZero = false;
 };
-
-void NoteString(const std::string& s, Limits& limits) {
-  for (const char c : s)
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') limits.rawControl = true;
-}
 
 Limits Survey(const JsonValue& root) {
   Limits limits;
@@ -43,18 +35,12 @@ Limits Survey(const JsonValue& root) {
   while (!pending.empty()) {
     const JsonValue v = std::move(pending.back());
     pending.pop_back();
-    if (const auto* s = v.TryGet<std::string>()) {
-      NoteString(*s, limits);
-    } else if (const auto* d = v.TryGet<double>()) {
+    if (const auto* d = v.TryGet<double>()) {
       if (*d == 0 && std::signbit(*d)) limits.negativeZero = true;
-      if (std::isinf(std::strtod(Orvek::Utility::DoubleToText(*d).c_str(), nullptr))) limits.roundsOutOfRange = true;
     } else if (const auto* a = v.TryGet<JsonArray>()) {
       for (const auto& e : *a) pending.push_back(e);
     } else if (const auto* o = v.TryGet<JsonObject>()) {
-      for (const auto& [key, e] : *o) {
-        NoteString(key, limits);
-        pending.push_back(e);
-      }
+      for (const auto& [key, e] : *o) pending.push_back(e);
     }
   }
   return limits;
@@ -83,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     again = Orvek::Platform::ReadJson(compact);
   } catch (const Orvek::Utility::ParseError&) {
-    if (limits.rawControl || limits.roundsOutOfRange) return 0;
     __builtin_trap();
   }
   const std::string rewritten = JsonOperation::objectToJson(again);

@@ -200,6 +200,12 @@ void AppendDouble(Sink& out, double v) {
     return;
   }
   char* p = out.Room(kNumberRoom);
+  // Fifteen digits round the few doubles above 1.79769313486231E+308 up past the
+  // largest double, a number no reader accepts; those keep all 17 digits.
+  if (std::fabs(v) > 1.79769313486231e308) {
+    out.Advance(static_cast<std::size_t>(WriteGeneral(p, p + kNumberRoom, v, 17) - p));
+    return;
+  }
   out.Advance(static_cast<std::size_t>(WriteDouble15(p, p + kNumberRoom, v) - p));
 }
 
@@ -231,8 +237,8 @@ void AppendText(Sink& out, const JsonValue& v) {
 }
 
 void AppendJsonString(Sink& out, std::string_view s) {
-  // Worst case every character doubles.
-  char* const start = out.Room(s.size() * 2 + 2);
+  // Worst case every character becomes a six-character escape.
+  char* const start = out.Room(s.size() * 6 + 2);
   char* p = start;
   *p++ = '"';
   for (char c : s) {
@@ -243,7 +249,21 @@ void AppendJsonString(Sink& out, std::string_view s) {
       case '\r': escaped = 'r'; break;
       case '\t': escaped = 't'; break;
       case '"': escaped = '"'; break;
-      default: *p++ = c; continue;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          // Other control characters are not allowed raw in JSON text: a record
+          // holding one could never be read back.
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          *p++ = '\\';
+          *p++ = 'u';
+          *p++ = '0';
+          *p++ = '0';
+          *p++ = kHex[(c >> 4) & 0xF];
+          *p++ = kHex[c & 0xF];
+        } else {
+          *p++ = c;
+        }
+        continue;
     }
     *p++ = '\\';
     *p++ = escaped;

@@ -24,7 +24,7 @@ JsonObject IndentFixture() {
 
 }  // namespace
 
-TEST(JsonString, EscapesOnlyTheFiveCharacters) {
+TEST(JsonString, EscapesTheFiveCharactersAndOtherControls) {
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -33,12 +33,19 @@ TEST(JsonString, EscapesOnlyTheFiveCharacters) {
       {"l\nc\rt\t", "\"l\\nc\\rt\\t\""},
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
       {"\\\"", "\"\\\\\\\"\""},
-      {"\f/\x01", "\"\f/\x01\""},
+      {"\f/\x01\x7f", "\"\\u000C/\\u0001\x7f\""},  // controls become \u escapes, DEL stays
       {"\xe3\x81\x82\xc3\xa9", "\"\xe3\x81\x82\xc3\xa9\""},
       {"", "\"\""},
-      {std::string("a\0b", 3), std::string("\"a\0b\"", 5)},
+      {std::string("a\0b", 3), "\"a\\u0000b\""},
   };
   for (const auto& c : cases) EXPECT_EQ(J::jsonString(c.in), c.out) << c.in;
+}
+
+TEST(CompactJson, DoublesNearTheTopOfTheRangeStayReadable) {
+  // Fifteen digits would round these past the largest double.
+  EXPECT_EQ(J::objectToJson(1.7976931348623157e308), "1.7976931348623157E+308");
+  EXPECT_EQ(J::objectToJson(-std::numeric_limits<double>::max()), "-1.7976931348623157E+308");
+  EXPECT_EQ(J::objectToJson(1.79769313486231e308), "1.79769313486231E+308");
 }
 
 TEST(CompactJson, WritesTreesWithoutWhiteSpace) {
@@ -105,7 +112,10 @@ TEST(CompactJson, NumbersMatchTheTextForm) {
     }
   }
   for (double d : doubles) {
-    ASSERT_EQ(J::objectToJson(d), ToText(d)) << d;
+    // Past 1.79769313486231E+308 the writer keeps 17 digits (tested above).
+    if (!(std::fabs(d) > 1.79769313486231e308) || std::isinf(d)) {
+      ASSERT_EQ(J::objectToJson(d), ToText(d)) << d;
+    }
     float f = static_cast<float>(d);
     ASSERT_EQ(J::objectToJson(f), ToText(f)) << f;
   }
