@@ -122,7 +122,7 @@ TEST_F(TransitionTest, QueuedRequestsReplayOnePerFinishedTransition) {
 
 TEST_F(TransitionTest, PoppingTheOnlyViewLeavesNoFocus) {
   Define("A");
-  RecView* a = Open(root, "A");
+  const Platform::Ref<ViewController> a(Open(root, "A"));
   Take();
   root->PopChildViewController();
   EXPECT_EQ(root->GetStackCount(), 0);
@@ -130,11 +130,9 @@ TEST_F(TransitionTest, PoppingTheOnlyViewLeavesNoFocus) {
   engine.Step();
   EXPECT_EQ(Take(), (Strings{"A:start Pop", "A:end Pop", "A:remove"}));
   EXPECT_EQ(root->focusView, -1);
-  EXPECT_EQ(a->manager, nullptr);
+  EXPECT_EQ(a.Get(), nullptr) << "destroyed at the end of the frame";
   EXPECT_TRUE(ViewControllerManager::IsEventSystemEnabled());
-  engine.Step();
-  EXPECT_EQ(root->FindViewController("A", false), nullptr);
-  EXPECT_EQ(rootObject->Find("A"), nullptr) << "destroyed";
+  EXPECT_EQ(rootObject->Find("A"), nullptr);
 }
 
 TEST_F(TransitionTest, SetFocusToTheSameIndexOrToNone) {

@@ -239,8 +239,9 @@ TEST_F(ResultTest, AViewStillLeavingSendsToItsManager) {
   // Out of the list, so its manager's whole stack is asked and the manager answers.
   EXPECT_EQ(top->SendResult(JsonValue("in")), sub);
   EXPECT_EQ(Take(), (std::vector<std::string>{"Inner:result Top in"}));
+  const Platform::Ref<ViewController> leaving(top);
   engine.Step();
-  EXPECT_EQ(top->manager, nullptr);
+  EXPECT_EQ(leaving.Get(), nullptr) << "destroyed once its transition ended";
 }
 
 TEST_F(ViewStackTest, ManagerNamesLastCreatedWins) {
