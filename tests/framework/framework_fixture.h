@@ -41,6 +41,7 @@ class RecView : public ViewController {
   std::int32_t frames = 1;      // TransitionUpdate calls until it answers true
   std::int32_t loadFrames = 0;  // frames with Progress() below 1
   std::string accept;           // a result whose text equals this is consumed ("*": any)
+  std::int32_t backAnswer = -1;  // -1: the base OnBack
   bool recordBroadcast = false;
   std::function<void(RecView&, const JsonValue&)> onResult;
 
@@ -78,6 +79,11 @@ class RecView : public ViewController {
     Rec("message " + m + a);
     return true;
   }
+  BackResult OnBack() override {
+    if (backAnswer < 0) return ViewController::OnBack();
+    Rec("back");
+    return static_cast<BackResult>(backAnswer);
+  }
   void OnFocusChanged(bool f) override { Rec(f ? "focus 1" : "focus 0"); }
   void OnNestedFocusChanged(bool f, ViewController* other) override {
     Rec(std::string(f ? "nested 1 " : "nested 0 ") + NameOf(other));
@@ -88,6 +94,7 @@ class RecView : public ViewController {
     v.Field("frames", frames);
     v.Field("loadFrames", loadFrames);
     v.Field("accept", accept);
+    v.Field("backAnswer", backAnswer);
   }
 
  private:

@@ -103,6 +103,22 @@ TEST_F(ViewStackTest, DefaultBackOfALowerViewPopsTheTop) {
   EXPECT_EQ(root->OnBack(), BR::Done) << "the top view answers";
 }
 
+TEST_F(ViewStackTest, ManagerBackAsksFromTheTopUntilOneAnswers) {
+  Define("A", VS::Full, R"("backAnswer":2)");
+  Define("B", VS::Modal, R"("backAnswer":1)");
+  Define("C", VS::Modeless, R"("backAnswer":1)");
+  Open(root, "A");
+  Open(root, "B");
+  Open(root, "C");
+  Take();
+  EXPECT_EQ(root->OnBack(), BR::Stop);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C:back", "B:back", "A:back"}));
+  View("A")->backAnswer = 1;
+  EXPECT_EQ(root->OnBack(), BR::Pass);
+  View("C")->SendBack();
+  EXPECT_EQ(Take().size(), 6u) << "SendBack asks the root the same question";
+}
+
 TEST_F(ViewStackTest, LoadingTemplatesByPath) {
   auto title = Define("Title");
   auto game = Define("Title", VS::Full, "", "Game/Title");
