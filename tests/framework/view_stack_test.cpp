@@ -195,6 +195,19 @@ TEST_F(ViewStackTest, QueriesOutOfRange) {
   EXPECT_EQ(NameOf(root->FindViewController("A", false)), "A");
 }
 
+TEST_F(ViewStackTest, AScreenDestroyedBehindItsManagersBackLeavesTheStack) {
+  Define("A");
+  Define("B", VS::Modal);
+  Open(root, "A");
+  Open(root, "B");
+  GameObject::Destroy(root->GetStackTopViewController()->Object());
+  engine.Step();
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"A"}));
+  root->PopChildViewController();
+  engine.Step();
+  EXPECT_EQ(root->GetStackCount(), 0);
+}
+
 TEST_F(ViewStackTest, FocusViewSkipsOverlaysAndPrefersNestedFocus) {
   Define("Overlay", VS::Modeless);
   Define("A");
