@@ -46,8 +46,7 @@ class MenuUrlScheme {
   static bool SplitMenuScheme(const std::string& host, Utility::ContextRef context, std::string& command,
                               std::string& path, ViewController*& vc, ViewControllerManager*& vcm);
   // "manager[.view]": the screen, or the manager itself when approveManager is set.
-  static ViewController* SplitViewController(const std::string& host, Utility::ContextRef context,
-                                             bool approveManager);
+  static ViewController* SplitViewController(const std::string& host, Utility::ContextRef context, bool approveManager);
   // Opens a URL or each URL of a list, logging each.
   static void ResponseNotificator(const Utility::JsonValue& value);
 

@@ -477,12 +477,8 @@ void ViewControllerManager::UpdateTransition() {
     TransCache c = std::move(transCache.front());
     transCache.pop_front();
     switch (c.type) {
-      case TransCache::Type::Pop:
-        PopChildViewController(c.target.Get());
-        break;
-      case TransCache::Type::Push:
-        PushChildViewController(std::move(c.prefab), std::move(c.args));
-        break;
+      case TransCache::Type::Pop: PopChildViewController(c.target.Get()); break;
+      case TransCache::Type::Push: PushChildViewController(std::move(c.prefab), std::move(c.args)); break;
       case TransCache::Type::Swap:
         SwapChildViewController(c.target.Get(), std::move(c.prefab), std::move(c.args));
         break;
@@ -630,8 +626,7 @@ void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, 
   SwapChildViewController(swapTatget, LoadViewControllerPrefab(path, true), std::move(args));
 }
 
-void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, ViewTemplate prefab,
-                                                    ViewArgs args) {
+void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, ViewTemplate prefab, ViewArgs args) {
   if (swapTatget && GetStackIndex(swapTatget) < 0) {
     Log::Error("SwapChildViewController : failed swapTatget == null || viewStack.Contains(swapTatget)");
     return;
@@ -682,8 +677,7 @@ void ViewControllerManager::SwapBottomChildViewController(ViewTemplate prefab, V
 }
 
 void ViewControllerManager::doSwapChildViewController(TransitionType disptrans, TransitionType hidetrans,
-                                                      ViewController* swapTatget, ViewTemplate prefab,
-                                                      ViewArgs args) {
+                                                      ViewController* swapTatget, ViewTemplate prefab, ViewArgs args) {
   ViewController* vc = CreateViewController(prefab, args);
   if (!transDisp.SetTransition(disptrans, vc)) {
     Log::Error(

@@ -38,9 +38,9 @@ inline std::string NameOf(const ViewController* v) { return v ? v->Object()->Nam
 // A screen that records its hooks as "<object>:<hook> <details>".
 class RecView : public ViewController {
  public:
-  std::int32_t frames = 1;      // TransitionUpdate calls until it answers true
-  std::int32_t loadFrames = 0;  // frames with Progress() below 1
-  std::string accept;           // a result whose text equals this is consumed ("*": any)
+  std::int32_t frames = 1;       // TransitionUpdate calls until it answers true
+  std::int32_t loadFrames = 0;   // frames with Progress() below 1
+  std::string accept;            // a result whose text equals this is consumed ("*": any)
   std::int32_t backAnswer = -1;  // -1: the base OnBack
   bool recordBroadcast = false;
   std::function<void(RecView&, const JsonValue&)> onResult;
@@ -101,8 +101,10 @@ class RecView : public ViewController {
   int updates_ = 0;
 };
 
-inline const Platform::ComponentRegistrar<RecView> kRecViewType(
-    "RecView", [](Platform::ComponentTypeBuilder<RecView>& t) { t.Base<ViewController>(); });
+inline const Platform::ComponentRegistrar<RecView> kRecViewType("RecView",
+                                                                [](Platform::ComponentTypeBuilder<RecView>& t) {
+                                                                  t.Base<ViewController>();
+                                                                });
 
 // Serves templates registered by tests, ahead of the resource store.
 class MemoryLoader : public AssetManager::IAssetLoader {

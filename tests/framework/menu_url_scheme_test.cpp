@@ -41,8 +41,8 @@ TEST_F(MenuTest, Commands) {
   struct Case {
     const char* url;
     Ctx context;
-    Strings stack;    // after the transitions have played out
-    Strings calls;    // hook calls made by the command itself
+    Strings stack;  // after the transitions have played out
+    Strings calls;  // hook calls made by the command itself
     Strings errors;
   };
   const std::string pushFailed =
@@ -85,18 +85,10 @@ TEST_F(MenuTest, Commands) {
     Take();
     logs.Clear();
     switch (c.context) {
-      case Ctx::None:
-        UrlScheme::Open(c.url);
-        break;
-      case Ctx::AObject:
-        UrlScheme::Open(c.url, {}, ContextRef(a->Object()));
-        break;
-      case Ctx::AChild:
-        UrlScheme::Open(c.url, {}, ContextRef(child));
-        break;
-      case Ctx::BScreen:
-        UrlScheme::Open(c.url, {}, ContextRef(b));
-        break;
+      case Ctx::None: UrlScheme::Open(c.url); break;
+      case Ctx::AObject: UrlScheme::Open(c.url, {}, ContextRef(a->Object())); break;
+      case Ctx::AChild: UrlScheme::Open(c.url, {}, ContextRef(child)); break;
+      case Ctx::BScreen: UrlScheme::Open(c.url, {}, ContextRef(b)); break;
     }
     // The expected calls appear in this order, one after the other.
     const Strings calls = Take();

@@ -41,11 +41,23 @@ TEST_F(NavigationTest, WhatAPushCovers) {
        true,
        "A",
        {"B:focus 0", "N:entry", "B:nested 0 N", "N:nested 1 B"}},
-      {"dialog over full", {{"A", VS::Full}}, VS::Modal, true, "-",
+      {"dialog over full",
+       {{"A", VS::Full}},
+       VS::Modal,
+       true,
+       "-",
        {"A:focus 0", "N:entry", "A:nested 0 N", "N:nested 1 A"}},
-      {"dialog over dialog", {{"A", VS::Full}, {"B", VS::Modal}}, VS::Modal, true, "B",
+      {"dialog over dialog",
+       {{"A", VS::Full}, {"B", VS::Modal}},
+       VS::Modal,
+       true,
+       "B",
        {"B:focus 0", "N:entry", "B:nested 0 N", "N:nested 1 B"}},
-      {"dialog over dialog, several allowed", {{"A", VS::Full}, {"B", VS::Modal}}, VS::Modal, false, "-",
+      {"dialog over dialog, several allowed",
+       {{"A", VS::Full}, {"B", VS::Modal}},
+       VS::Modal,
+       false,
+       "-",
        {"B:focus 0", "N:entry", "B:nested 0 N", "N:nested 1 B"}},
       {"overlay", {{"A", VS::Full}}, VS::Modeless, true, "-", {"N:entry"}},
   };
@@ -133,8 +145,8 @@ TEST_F(NavigationTest, BottomSwapReplacesTheWholeStack) {
   const Strings now = Take();
   EXPECT_EQ(Strings(now.begin(), now.begin() + 2), (Strings{"B:remove", "A:remove"}));
   engine.Step();
-  EXPECT_EQ(Take(), (Strings{"C:start SwapOut", "C:end SwapOut", "N:start SwapIn", "N:end SwapIn", "C:remove",
-                             "N:focus 1"}));
+  EXPECT_EQ(Take(),
+            (Strings{"C:start SwapOut", "C:end SwapOut", "N:start SwapIn", "N:end SwapIn", "C:remove", "N:focus 1"}));
   EXPECT_EQ(root->focusView, 0);
 }
 

@@ -166,8 +166,7 @@ TEST_F(TransitionTest, AFullViewSwitchesOffTheViewsBeneathItUntilItLeaves) {
   root->PopChildViewController();
   Take();
   engine.Step();
-  EXPECT_EQ(Take(), (Strings{"B:start Pop", "B:end Pop", "A:start Uncover", "A:end Uncover", "B:remove",
-                             "M:focus 1"}));
+  EXPECT_EQ(Take(), (Strings{"B:start Pop", "B:end Pop", "A:start Uncover", "A:end Uncover", "B:remove", "M:focus 1"}));
   EXPECT_TRUE(a->Object()->ActiveSelf());
   EXPECT_TRUE(m->Object()->ActiveSelf());
   EXPECT_TRUE(root->focusDisables.empty());
@@ -224,8 +223,8 @@ TEST_F(TransitionTest, ManagerTransitionsRunBeforeTheShownAndAfterTheHiddenView)
   m->PushChildViewController("B");
   Take();
   engine.Step();
-  EXPECT_EQ(Take(), (Strings{"A:start Cover", "A:end Cover", "M:mstart Cover A", "M:mupdate Cover A",
-                             "M:mstart Push B", "M:mupdate Push B"}));
+  EXPECT_EQ(Take(), (Strings{"A:start Cover", "A:end Cover", "M:mstart Cover A", "M:mupdate Cover A", "M:mstart Push B",
+                             "M:mupdate Push B"}));
   EXPECT_TRUE(View("B", m)->Object()->ActiveSelf()) << "switched on before the manager's transition";
   engine.Step();
   EXPECT_EQ(Take(), (Strings{"M:mupdate Cover A", "M:mupdate Push B", "B:start Push", "B:end Push", "B:focus 1"}));

@@ -1,6 +1,6 @@
 // The screen base, stack membership, templates, queries, results, back and names.
-#include "framework_fixture.h"
 #include "commands/url_scheme.h"
+#include "framework_fixture.h"
 #include "platform/ui.h"
 
 namespace FrameworkTest {
@@ -19,9 +19,9 @@ TEST_F(ViewStackTest, DefaultsAndVisibleTransitions) {
   EXPECT_FALSE(v->Args().has_value());
   EXPECT_EQ(v->manager, nullptr);
 
-  const std::pair<TT, bool> visible[] = {{TT::Push, true},  {TT::Pop, false},    {TT::Uncover, true}, {TT::Cover, false},
-                                         {TT::SwapIn, true}, {TT::SwapOut, false}, {TT::Max, false},
-                                         {static_cast<TT>(42), false}};
+  const std::pair<TT, bool> visible[] = {
+      {TT::Push, true},   {TT::Pop, false},     {TT::Uncover, true}, {TT::Cover, false},
+      {TT::SwapIn, true}, {TT::SwapOut, false}, {TT::Max, false},    {static_cast<TT>(42), false}};
   for (auto [t, expected] : visible) EXPECT_EQ(ViewController::IsVisibleTransition(t), expected) << static_cast<int>(t);
 }
 
@@ -84,9 +84,9 @@ TEST_F(ViewStackTest, MessagesAndPopsWithoutAManagerAreLogged) {
   v->PopViewController();
   EXPECT_EQ(v->OnBack(), BR::Pass);
   EXPECT_EQ(v->SendResult(JsonValue("x")), nullptr);
-  EXPECT_EQ(logs.Entries(), (std::vector<std::pair<LogLevel, std::string>>{
-                                {LogLevel::Error, "OnMessage Unknown :wave"},
-                                {LogLevel::Warning, "warning : null.PopViewController"}}));
+  EXPECT_EQ(logs.Entries(),
+            (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Error, "OnMessage Unknown :wave"},
+                                                           {LogLevel::Warning, "warning : null.PopViewController"}}));
 }
 
 TEST_F(ViewStackTest, DefaultBackOfALowerViewPopsTheTop) {

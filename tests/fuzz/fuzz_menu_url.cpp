@@ -85,14 +85,10 @@ ContextRef PickContext(std::uint8_t selector) {
   const int count = root->GetStackCount();
   ViewController* v = count > 0 ? root->GetStackViewController(selector % count) : nullptr;
   switch (selector >> 6) {
-    case 0:
-      return {};
-    case 1:
-      return v ? ContextRef(v) : ContextRef();
-    case 2:
-      return v ? ContextRef(v->Object()->ChildCount() ? v->Object()->Child(0) : v->Object()) : ContextRef();
-    default:
-      return ContextRef(root->Object());
+    case 0: return {};
+    case 1: return v ? ContextRef(v) : ContextRef();
+    case 2: return v ? ContextRef(v->Object()->ChildCount() ? v->Object()->Child(0) : v->Object()) : ContextRef();
+    default: return ContextRef(root->Object());
   }
 }
 
