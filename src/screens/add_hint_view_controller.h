@@ -1,0 +1,34 @@
+#pragma once
+// The add-hint dialog, opened when the hint allowance is used up: its watch-ad control
+// closes it and asks the game for a rewarded ad. A hidden control counts presses; closing
+// after exactly the unlock count of them refills the allowance without an ad.
+//
+// Ownership: owned by its scene object. Main thread only.
+#include <cstdint>
+
+#include "framework/tween_view_controller.h"
+
+#ifndef LOGICGRID_ADD_HINT_UNLOCK_COUNT
+#define LOGICGRID_ADD_HINT_UNLOCK_COUNT 7
+#endif
+
+namespace LogicPuzzle {
+
+class AddHintViewController : public Orvek::TweenViewController {
+ public:
+  // Presses of the hidden control that unlock the free refill; compared for equality,
+  // so pressing on past it locks the refill again.
+  static constexpr std::int32_t unlockCount = LOGICGRID_ADD_HINT_UNLOCK_COUNT;
+  static_assert(unlockCount > 0);
+
+  // Presses of the hidden control in this opening of the dialog.
+  std::int32_t hideCount = 0;
+
+  // Closes (through OnBack), then sends "RewardedAd".
+  void OnShowAd();
+  void OnHide();
+  // Sends "HideRewardedAd" first when hideCount equals the unlock count, then closes.
+  BackResult OnBack() override;
+};
+
+}  // namespace LogicPuzzle

@@ -1,0 +1,52 @@
+#include "screens/common_dialog_view_controller.h"
+
+#include <string>
+
+#include "commands/url_scheme.h"
+#include "platform/fields.h"
+#include "utility/json/json_operation.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonOperation;
+using Orvek::Utility::JsonValue;
+using Orvek::Utility::UrlScheme;
+
+namespace {
+const Orvek::Platform::ComponentRegistrar<CommonDialogViewController> kCommonDialogType(
+    "CommonDialogViewController",
+    [](Orvek::Platform::ComponentTypeBuilder<CommonDialogViewController>& t) { t.Base<Orvek::TweenViewController>(); });
+}  // namespace
+
+void CommonDialogViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("title", title);
+  v.Field("message", message);
+}
+
+// The template's copy is enabled once before it has a stack or arguments.
+void CommonDialogViewController::OnEnabled() {
+  if (manager) FirstActive();
+}
+void CommonDialogViewController::OnFirstFrame() {
+  if (manager) FirstActive();
+}
+
+void CommonDialogViewController::FirstActive() {
+  if (shown_) return;
+  shown_ = true;
+  UrlScheme::Open("audio:click");
+  auto arg = [this](const char* key) {
+    const JsonValue* v = Args() ? Args()->Find(key) : nullptr;
+    return v ? JsonOperation::objectToString(*v, "") : std::string();
+  };
+  if (title) title->SetText(arg("title"));
+  if (message) message->SetText(arg("message"));
+}
+
+Orvek::ViewController::BackResult CommonDialogViewController::OnBack() {
+  UrlScheme::Open("audio:click");
+  return TweenViewController::OnBack();
+}
+
+}  // namespace LogicPuzzle

@@ -1,0 +1,55 @@
+#include "screens/help_view_controller.h"
+
+#include "commands/url_scheme.h"
+#include "platform/fields.h"
+#include "screens/app_share.h"
+#include "utility/json/json_operation.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonOperation;
+using Orvek::Utility::JsonValue;
+using Orvek::Utility::UrlScheme;
+
+namespace {
+const Orvek::Platform::ComponentRegistrar<HelpViewController> kHelpType(
+    "HelpViewController", [](Orvek::Platform::ComponentTypeBuilder<HelpViewController>& t) {
+      t.Base<Orvek::TweenViewController>();
+      t.Method("OnMoreGame", &HelpViewController::OnMoreGame);
+      t.Method("OnClose", &HelpViewController::OnClose);
+    });
+}  // namespace
+
+void HelpViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("moreGameBtn", moreGameBtn);
+}
+
+// The template's copy is enabled once before it has a stack or arguments.
+void HelpViewController::OnEnabled() {
+  if (manager) FirstActive();
+}
+void HelpViewController::OnFirstFrame() {
+  if (manager) FirstActive();
+}
+
+void HelpViewController::FirstActive() {
+  if (shown_) return;
+  shown_ = true;
+  const JsonValue* more = Args() ? Args()->Find("moreGame") : nullptr;
+  // A command URL passes "true" as text; any other kind of value counts as false.
+  const bool show = more && (more->IsBool() || more->IsString()) && JsonOperation::objectToBool(*more, false);
+  if (moreGameBtn) moreGameBtn->SetActive(show);
+}
+
+void HelpViewController::OnMoreGame() {
+  UrlScheme::Open("audio:click");
+  AppShare::OpenMoreGame();
+}
+
+void HelpViewController::OnClose() {
+  UrlScheme::Open("audio:click");
+  PopViewController();
+}
+
+}  // namespace LogicPuzzle

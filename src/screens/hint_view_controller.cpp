@@ -1,0 +1,48 @@
+#include "screens/hint_view_controller.h"
+
+#include "commands/url_scheme.h"
+#include "platform/fields.h"
+#include "utility/json/json_operation.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonAction;
+using Orvek::Utility::JsonOperation;
+using Orvek::Utility::JsonValue;
+using Orvek::Utility::UrlScheme;
+
+namespace {
+const Orvek::Platform::ComponentRegistrar<HintViewController> kHintType(
+    "HintViewController",
+    [](Orvek::Platform::ComponentTypeBuilder<HintViewController>& t) { t.Base<Orvek::TweenViewController>(); });
+}  // namespace
+
+void HintViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("hintText", hintText);
+}
+
+// The template's copy is enabled once before it has a stack or arguments.
+void HintViewController::OnEnabled() {
+  if (manager) FirstActive();
+}
+void HintViewController::OnFirstFrame() {
+  if (manager) FirstActive();
+}
+
+void HintViewController::FirstActive() {
+  if (shown_) return;
+  shown_ = true;
+  if (!hintText) return;
+  const JsonValue* hint = Args() ? Args()->Find("hint") : nullptr;
+  hintText->SetText(hint ? JsonOperation::objectToString(*hint, "") : "");
+}
+
+Orvek::ViewController::BackResult HintViewController::OnBack() {
+  const BackResult result = TweenViewController::OnBack();
+  if (const JsonValue* act = Args() ? Args()->Find("act") : nullptr; act && act->TryGet<JsonAction>()) act->Invoke();
+  UrlScheme::Open("audio:click");
+  return result;
+}
+
+}  // namespace LogicPuzzle

@@ -1,0 +1,94 @@
+#include "screens/result_view_controller.h"
+
+#include <string>
+
+#include "commands/url_scheme.h"
+#include "platform/fields.h"
+#include "utility/errors.h"
+#include "utility/text_data.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Platform::GameObject;
+using Orvek::Platform::TextLabel;
+using Orvek::Utility::UrlScheme;
+
+namespace {
+const Orvek::Platform::ComponentRegistrar<ResultViewController> kResultType(
+    "ResultViewController", [](Orvek::Platform::ComponentTypeBuilder<ResultViewController>& t) {
+      t.Base<Orvek::TweenViewController>();
+      t.Method("OnOK", &ResultViewController::OnOK);
+    });
+
+TextLabel* FirstText(GameObject* obj, const std::string& child) {
+  GameObject* c = obj ? obj->Find(child) : nullptr;
+  return c ? c->GetComponentInChildren<TextLabel>(true) : nullptr;
+}
+}  // namespace
+
+void ResultViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("titleText", titleText);
+  v.Field("timeText", timeText);
+  v.Field("LEntry", LEntry);
+}
+
+// A copy made when the template is instantiated is enabled before it has a stack or
+// arguments; the screen is built the first time it is active with a manager.
+void ResultViewController::OnEnabled() {
+  if (manager) FirstActive();
+}
+void ResultViewController::OnFirstFrame() {
+  if (manager) FirstActive();
+}
+
+void ResultViewController::FirstActive() {
+  if (shown_) return;
+  shown_ = true;
+  UrlScheme::Open("audio:clear");
+
+  const Orvek::Utility::JsonValue* grid = Args() ? Args()->Find("grid") : nullptr;
+  logicGrid = grid ? grid->AsOpaque<LogicGrid>() : nullptr;
+  if (!logicGrid)
+    throw Orvek::Utility::ArgumentError("The result screen needs the solved board as its argument.", "grid");
+  categoryCount = logicGrid->CountCategory();
+  itemCount = logicGrid->CountItem();
+
+  if (titleText) titleText->SetText(Orvek::TextData::Text("LV" + std::to_string(logicGrid->GetLevel())));
+  if (timeText) timeText->SetText(logicGrid->GetPlayTime());
+
+  GameObject* line = LEntry.Get();
+  if (!line) return;
+  if (GameObject* cell = line->Find("Cell")) {
+    for (int i = 1; i < itemCount; ++i) GameObject::Instantiate(*cell, line)->SetName("C" + std::to_string(i));
+    cell->SetName("C0");
+  }
+  for (int c = 1; c < categoryCount; ++c) {
+    GameObject* copy = GameObject::Instantiate(*line, line->Parent());
+    copy->SetName("HT" + std::to_string(c));
+    SetCategoryName(copy, c);
+  }
+  SetCategoryName(line, 0);
+}
+
+void ResultViewController::SetCategoryName(GameObject* obj, int cat) {
+  if (!logicGrid || !obj) return;
+  if (TextLabel* title = FirstText(obj, "Title")) title->SetText(logicGrid->GetCategory(cat).ToReadableString());
+  for (int i = 0; i < itemCount; ++i)
+    if (TextLabel* t = FirstText(obj, "C" + std::to_string(i)))
+      t->SetText(logicGrid->GetAnswerCategoryItem(cat, i).ToReadableString());
+}
+
+void ResultViewController::OnOK() {
+  SendResult("InterstitialAd");
+  UrlScheme::Open("audio:click");
+  PopViewController();
+  SendResult("Next");
+}
+
+Orvek::ViewController::BackResult ResultViewController::OnBack() {
+  OnOK();
+  return BackResult::Done;
+}
+
+}  // namespace LogicPuzzle
