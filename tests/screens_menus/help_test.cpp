@@ -102,5 +102,35 @@ TEST(MenuTextsTest, EveryBoundTextIdHasEnglishAndJapanese) {
   Orvek::Platform::ResourceStore::SetResourceRoot({});
 }
 
+// Each screen fades and moves in over several frames and back out when it closes; a
+// template without its "Push" or "Pop" tweens would switch in a single frame.
+TEST_F(HelpTest, EveryScreenPlaysItsPushAndPopTweens) {
+  JsonObject grid;
+  grid.Add("grid", JsonValue::Opaque(Board(0, 3, 4)));
+  for (const char* name : {"NewGame", "Result", "Hint", "AddHint", "CommonDialog", "HowToPlay"}) {
+    SCOPED_TRACE(name);
+    root->PushChildViewController(name, grid);
+    ViewController* view = root->GetStackTopViewController();
+    auto* group = view->Object()->GetComponent<Orvek::Platform::WidgetGroup>();
+    ASSERT_NE(group, nullptr);
+    engine->Steps(4);
+    EXPECT_FALSE(root->IsReadyTransition());
+    EXPECT_GT(group->Alpha(), 0.0f);
+    EXPECT_LT(group->Alpha(), 1.0f);
+    Settle();
+    EXPECT_TRUE(root->IsReadyTransition());
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_EQ(view->Object()->Find(name == std::string("HowToPlay") ? "Page" : "Panel")->LocalScale().x, 1.0f);
+
+    view->PopViewController();
+    engine->Steps(4);
+    EXPECT_FALSE(root->IsReadyTransition());
+    EXPECT_LT(group->Alpha(), 1.0f);
+    Settle();
+    EXPECT_EQ(StackNames(), Strings{"InGame"});
+    Take();
+  }
+}
+
 }  // namespace
 }  // namespace MenusTest
