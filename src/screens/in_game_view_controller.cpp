@@ -1,0 +1,634 @@
+#include "screens/in_game_view_controller.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "commands/url_scheme.h"
+#include "framework/root_view_controller_manager.h"
+#include "framework/tween/tween_alpha.h"
+#include "framework/view_controller_manager.h"
+#include "platform/json_reader.h"
+#include "platform/services.h"
+#include "platform/ui_element.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_scroll_view.h"
+#include "puzzle/puzzle_data.h"
+#include "puzzle/randomizer_xorshift.h"
+#include "screens/binding_color.h"
+#include "screens/build_settings.h"
+#include "utility/asset_manager.h"
+#include "utility/format.h"
+#include "utility/json/json_operation.h"
+#include "utility/local_file.h"
+#include "utility/log.h"
+#include "utility/text_data.h"
+
+namespace LogicPuzzle {
+
+namespace Platform = Orvek::Platform;
+using Orvek::LocalFile;
+using Orvek::TextData;
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonOperation;
+using Orvek::Utility::JsonValue;
+using Orvek::Utility::Rgba;
+using Orvek::Utility::UrlScheme;
+using Platform::GameObject;
+using Platform::Image;
+using Platform::TextLabel;
+using CellState = LogicGrid::CellState;
+using ClueState = LogicGrid::ClueState;
+using StepAction = LogicGrid::StepAction;
+
+namespace {
+
+const Platform::ComponentRegistrar<InGameViewController> kInGameType(
+    "InGameViewController", [](Platform::ComponentTypeBuilder<InGameViewController>& t) {
+      t.Base<Orvek::TweenViewController>();
+      t.Method("OnMCell", &InGameViewController::OnMCell);
+      t.Method("OnClue", &InGameViewController::OnClue);
+      t.Method("OnUndo", &InGameViewController::OnUndo);
+      t.Method("OnHint", &InGameViewController::OnHint);
+      t.Method("OnMenu", &InGameViewController::OnMenu);
+      t.Method("OnNewGame", &InGameViewController::OnNewGame);
+    });
+
+constexpr Rgba kMatchColor{0, 0.8f, 0, 1};
+constexpr Rgba kExcludeColor{1, 0, 0, 1};
+constexpr Rgba kAutoExcludeColor{0.5f, 0.5f, 0.5f, 0.5f};
+
+void Click() { UrlScheme::Open("audio:click"); }
+
+std::string Str(int i) { return std::to_string(i); }
+
+TextLabel* FirstText(GameObject* obj, const std::string& child) {
+  GameObject* c = obj ? obj->Find(child) : nullptr;
+  return c ? c->GetComponentInChildren<TextLabel>(true) : nullptr;
+}
+
+// The digit at position i of a view name, or -1.
+int DigitAt(const std::string& name, std::size_t i) {
+  return i < name.size() && name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1;
+}
+
+// The view names hold every index as one digit.
+bool FitsView(const LogicGrid& g) {
+  return g.CountCategory() >= 2 && g.CountCategory() <= 10 && g.CountItem() >= 1 && g.CountItem() <= 10;
+}
+
+}  // namespace
+
+InGameViewController::InGameViewController() = default;
+InGameViewController::~InGameViewController() = default;
+
+void InGameViewController::VisitFields(Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("TitleText", TitleText);
+  v.Field("TimeText", TimeText);
+  v.Field("HintText", HintText);
+  v.Field("VEntry", VEntry);
+  v.Field("HEntry", HEntry);
+  v.Field("MEntry", MEntry);
+  v.Field("CEntry", CEntry);
+  v.Field("VCheck", VCheck);
+  v.Field("XCheck", XCheck);
+  v.Field("hintBrink", hintBrink);
+  v.Field("normalTextColor", normalTextColor);
+  v.Field("halfTextColor", halfTextColor);
+  v.Field("iconColor", iconColor);
+  v.Field("videoAdsGameId", videoAdsGameId);
+  v.Field("videoAdsPlacementId", videoAdsPlacementId);
+}
+
+// ---------------------------------------------------------------- entering the stack
+
+std::shared_ptr<LogicGrid> InGameViewController::RestoreSaved(bool& firstStart) const {
+  firstStart = false;
+  try {
+    if (!LocalFile::Exists(kContinueFile)) {
+      firstStart = true;
+      return nullptr;
+    }
+    std::optional<Orvek::Bytes> bytes = LocalFile::Load(kContinueFile);
+    if (!bytes) return nullptr;
+    const JsonValue tree = Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!tree.IsObject()) return nullptr;
+    auto board = std::make_shared<LogicGrid>(tree.AsObject());
+    return FitsView(*board) ? board : nullptr;
+  } catch (const std::exception&) {
+    // Anything wrong with the saved game means a new one.
+    return nullptr;
+  }
+}
+
+void InGameViewController::NotificationStackEntry() {
+  TweenViewController::NotificationStackEntry();
+  const auto& args = Args();
+  const JsonValue* data = args ? args->Find("data") : nullptr;
+  const JsonValue* lv = args ? args->Find("lv") : nullptr;
+
+  std::shared_ptr<LogicGrid> board;
+  if (!args || (!lv && !data)) {
+    bool firstStart = false;
+    board = RestoreSaved(firstStart);
+    if (firstStart && manager) manager->PushChildViewController("HowToPlay");
+  } else if (data && data->IsObject()) {
+    try {
+      board = std::make_shared<LogicGrid>(data->AsObject());
+      if (!FitsView(*board)) board.reset();
+    } catch (const std::exception&) {
+      board.reset();
+    }
+  }
+  if (!board) {
+    const int level = lv ? JsonOperation::objectToInt(*lv, 0) : 0;
+    const LevelSize size = PuzzleSizeOfLevel(level);
+    board = std::make_shared<LogicGrid>(level, PuzzleData(size.categories, size.items, RandomizerXorshift()));
+  }
+  Setup(board);
+
+  hintCount = HintAllowance::Read();
+  if (HintText) HintText->SetText("x" + Str(hintCount));
+
+  const BuildSettings& build = BuildSettings::Current();
+  adFlow_ = std::make_unique<AdFlow>(*this, videoAdsGameId.empty() ? build.videoAdsGameId : videoAdsGameId,
+                                     videoAdsPlacementId);
+  adFlow_->Enter(build.interstitialAdUnitId, build.rewardedAdUnitId);
+}
+
+void InGameViewController::NotificationStackRemove() {
+  if (adFlow_) adFlow_->Leave();
+  TweenViewController::NotificationStackRemove();
+}
+
+// ---------------------------------------------------------------- building the view
+
+GameObject* InGameViewController::OuterGrid() const { return MEntry ? MEntry->Parent() : nullptr; }
+
+void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
+  logicGrid = std::move(lg);
+  if (TitleText) TitleText->SetText(TextData::Text("LV" + Str(logicGrid->GetLevel())));
+  categoryCount = logicGrid->CountCategory();
+  itemCount = logicGrid->CountItem();
+  cellImage.clear();
+  const int n = categoryCount - 1;
+  const int m = itemCount;
+  GameObject* vEntry = VEntry.Get();
+  GameObject* hEntry = HEntry.Get();
+  GameObject* mEntry = MEntry.Get();
+  GameObject* cEntry = CEntry.Get();
+  if (!vEntry || !hEntry || !mEntry || !cEntry) throw Orvek::Utility::InvalidOperationError("The game screen's template lacks a board entry.");
+
+  GameObject* vCell = vEntry->Find("Cell");
+  GameObject* hCell = hEntry->Find("Cell");
+  GameObject* mCell = mEntry->Find("Cell");
+  for (int i = 1; i < m; ++i) {
+    if (vCell) GameObject::Instantiate(*vCell, vCell->Parent())->SetName("C" + Str(i));
+    if (hCell) GameObject::Instantiate(*hCell, hCell->Parent())->SetName("C" + Str(i));
+  }
+
+  GameObject* outer = OuterGrid();
+  Platform::GridLayout* outerGrid = outer ? outer->GetComponentInParent<Platform::GridLayout>(true) : nullptr;
+  if (outerGrid) outerGrid->SetColumnCount(n);
+  if (auto* grid = mEntry->GetComponent<Platform::GridLayout>()) {
+    grid->SetColumnCount(m);
+    if (outerGrid) {
+      const Platform::Vec2 wh = outerGrid->CellSize();
+      const float fm = static_cast<float>(m);
+      grid->SetCellSize({(wh.x - (fm - 1) - 4) / fm, (wh.y - (fm - 1) - 4) / fm});
+    }
+  }
+
+  if (mCell) {
+    for (int i = 1; i < m * m; ++i) GameObject::Instantiate(*mCell, mEntry)->SetName("C" + Str(i / m) + Str(i % m));
+    mCell->SetName("C00");
+  }
+  if (vCell) vCell->SetName("C0");
+  if (hCell) hCell->SetName("C0");
+
+  for (int i = 1; i < n; ++i) {
+    GameObject* copy = GameObject::Instantiate(*vEntry, vEntry->Parent());
+    copy->SetName("VT" + Str(i));
+    SetCategoryName(copy, i);
+  }
+  vEntry->SetName("VT0");
+  SetCategoryName(vEntry, 0);
+
+  for (int k = n - 1; k >= 1; --k) {
+    GameObject* copy = GameObject::Instantiate(*hEntry, hEntry->Parent());
+    copy->SetName("HT" + Str(k));
+    SetCategoryName(copy, k);
+  }
+  hEntry->SetName("HT" + Str(n));
+  SetCategoryName(hEntry, n);
+
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (i == 0 && j == 0) continue;
+      if (i + j < n) {
+        GameObject::Instantiate(*mEntry, outer)->SetName("MT" + Str(i) + Str(n - j));
+      } else {
+        GameObject* e = GameObject::Create("E" + Str(i) + Str(n - j), outer);
+        auto* le = e->AddComponent<Platform::LayoutElement>();
+        le->SetPreferredWidth(150);
+        le->SetPreferredHeight(150);
+      }
+    }
+  }
+  mEntry->SetName("MT0" + Str(n));
+
+  for (int id = 1; id < logicGrid->CountClue(); ++id)
+    SetClueText(GameObject::Instantiate(*cEntry, cEntry->Parent()), id);
+  SetClueText(cEntry, 0);
+
+  for (int no = 0; no < logicGrid->CountClue(); ++no)
+    if (logicGrid->GetClueState(no) == ClueState::Used) SetClueStateDisp(no, ClueState::Used);
+
+  for (int vcat = 0; vcat <= categoryCount - 2; ++vcat) {
+    for (int hcat = categoryCount - 1; hcat >= 1; --hcat) {
+      if (vcat >= hcat) continue;
+      bool found = false;
+      for (int vidx = 0; vidx < m && !found; ++vidx) {
+        for (int hidx = 0; hidx < m && !found; ++hidx) {
+          const GridPos pos(hcat, vcat, hidx, vidx);
+          if (logicGrid->GetCellState(pos) != CellState::None) {
+            ChangeCell(pos, 0);
+            found = true;
+          }
+        }
+      }
+    }
+  }
+  ClearCheck();
+}
+
+void InGameViewController::SetCategoryName(GameObject* obj, int n) {
+  if (!obj || !logicGrid) return;
+  if (TextLabel* title = FirstText(obj, "Title")) title->SetText(logicGrid->GetCategory(n).ToReadableString());
+  for (int i = 0; i < itemCount; ++i)
+    if (TextLabel* t = FirstText(obj, "C" + Str(i))) t->SetText(logicGrid->GetCategoryItem(n, i).ToReadableString());
+}
+
+void InGameViewController::SetClueText(GameObject* obj, int id) {
+  if (!obj || !logicGrid) return;
+  if (TextLabel* no = FirstText(obj, "No")) no->SetText(Orvek::Utility::Format("<b>{0}.</b>", id + 1));
+  if (auto* text = obj->GetComponent<TextLabel>()) text->SetText(logicGrid->GetClue(id).ToReadableString());
+  obj->SetName("CL" + Str(id));
+}
+
+// ---------------------------------------------------------------- drawing
+
+GameObject* InGameViewController::FindCell(GridPos pos) const {
+  GameObject* outer = OuterGrid();
+  if (!outer) return nullptr;
+  return outer->Find(Orvek::Utility::Format("MT{0}{1}/C{2}{3}", pos.vcat, pos.hcat, pos.vidx, pos.hidx));
+}
+
+Image* InGameViewController::GetCellImage(GridPos mpos) {
+  if (auto it = cellImage.find(mpos); it != cellImage.end())
+    if (Image* img = it->second.Get()) return img;
+  GameObject* cell = FindCell(mpos);
+  if (!cell) return nullptr;
+  GameObject* check = cell->Find("Check");
+  if (!check) {
+    check = GameObject::Create("Check", cell);
+    auto* rt = check->AddComponent<Platform::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    check->AddComponent<Image>()->SetTapTarget(false);
+  }
+  Image* img = check->GetComponent<Image>();
+  if (!img) {
+    img = check->AddComponent<Image>();
+    img->SetTapTarget(false);
+  }
+  cellImage[mpos] = Platform::Ref<Image>(img);
+  return img;
+}
+
+void InGameViewController::ChangeCell(GridPos pos, float time) {
+  if (!logicGrid) return;
+  for (int vidx = 0; vidx < itemCount; ++vidx) {
+    for (int hidx = 0; hidx < itemCount; ++hidx) {
+      const GridPos cell(pos.hcat, pos.vcat, hidx, vidx);
+      Image* img = GetCellImage(cell);
+      if (!img) continue;
+      const Platform::AssetRef<Platform::Sprite>* sprite = nullptr;
+      Rgba color{1, 1, 1, 1};
+      switch (logicGrid->GetCellState(cell)) {
+        case CellState::VCheck:
+          sprite = &VCheck;
+          color = kMatchColor;
+          break;
+        case CellState::XCheck:
+          sprite = &XCheck;
+          color = kExcludeColor;
+          break;
+        case CellState::None:
+          if (logicGrid->IsXAuto(cell)) {
+            sprite = &XCheck;
+            color = kAutoExcludeColor;
+          }
+          break;
+      }
+
+      Orvek::TweenAlpha* fade = nullptr;
+      if (cell == pos && time > 0) {
+        fade = img->Object()->GetComponent<Orvek::TweenAlpha>();
+        if (!fade) {
+          fade = img->Object()->AddComponent<Orvek::TweenAlpha>();
+          fade->SetEnabled(false);
+        }
+        fade->duration = time;
+        fade->onFinished.RemoveAllListeners();
+      }
+      if (sprite) {
+        img->SetEnabled(true);
+        img->SetSprite(*sprite);
+        img->SetColor(color);
+        if (fade) {
+          fade->from = 0;
+          fade->to = color.a;
+          fade->GotoAndPlay(0);
+        }
+      } else if (fade) {
+        fade->from = 1;
+        fade->to = 0;
+        Platform::Ref<Image> target(img);
+        fade->onFinished.AddListener([target] {
+          if (Image* i = target.Get()) i->SetEnabled(false);
+        });
+        fade->GotoAndPlay(0);
+      } else {
+        // A fade still running would bring the mark back.
+        if (auto* running = img->Object()->GetComponent<Orvek::TweenAlpha>()) running->Stop();
+        img->SetEnabled(false);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- taps
+
+void InGameViewController::OnMCell(GameObject* btn) {
+  if (openHint) {
+    SendBack();
+    return;
+  }
+  if (!btn || !btn->Parent() || !logicGrid) return;
+  GameObject* viewport = OuterGrid() ? OuterGrid()->Parent() : nullptr;
+  auto* btnRect = btn->GetComponent<Platform::RectTransform>();
+  auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
+  if (btnRect && viewRect && !RectRransformToScreenRect(*btnRect).Overlaps(RectRransformToScreenRect(*viewRect)))
+    return;
+  Click();
+  const std::string& grid = btn->Parent()->Name();
+  const std::string& cell = btn->Name();
+  const int vcat = DigitAt(grid, 2), hcat = DigitAt(grid, 3), vidx = DigitAt(cell, 1), hidx = DigitAt(cell, 2);
+  if (vcat < 0 || hcat < 0 || vidx < 0 || hidx < 0) return;
+  const GridPos pos(hcat, vcat, hidx, vidx);
+  CellState next = CellState::None;
+  switch (logicGrid->GetCellState(pos)) {
+    case CellState::None: next = CellState::XCheck; break;
+    case CellState::XCheck: next = CellState::VCheck; break;
+    case CellState::VCheck: next = CellState::None; break;
+  }
+  SetCell(pos, next);
+}
+
+void InGameViewController::SetCell(GridPos pos, CellState stat) {
+  if (logicGrid->GetCellState(pos) != stat) DoStep(logicGrid->SetCellState(pos, stat), 0);
+}
+
+void InGameViewController::OnClue(GameObject* btn) {
+  if (openHint || !btn || !logicGrid) return;
+  const std::string& name = btn->Name();
+  const int no = name.size() > 2 ? JsonOperation::objectToInt(JsonValue(name.substr(2)), -1) : -1;
+  if (no < 0 || no >= logicGrid->CountClue()) return;
+  Click();
+  const ClueState next = logicGrid->GetClueState(no) == ClueState::None ? ClueState::Used : ClueState::None;
+  DoStep(logicGrid->SetClueState(next, no), 0);
+}
+
+Platform::Rect InGameViewController::RectRransformToScreenRect(const Platform::RectTransform& rt) {
+  if (const Platform::Canvas* canvas = rt.GetCanvas()) return canvas->ScreenRectOf(rt);
+  auto corners = rt.GetWorldCorners();
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const auto& c : corners) {
+    x0 = std::min(x0, c.x);
+    y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// ---------------------------------------------------------------- steps
+
+void InGameViewController::DoStep(const std::optional<StepAction>& act, float time) {
+  if (!act || !logicGrid) return;
+  if (act->IsCheck()) {
+    ChangeCell(act->GetCheckPos(), time);
+    ClearCheck();
+  } else if (act->IsClue()) {
+    SetClueStateDisp(act->GetClueNo(), logicGrid->GetClueState(act->GetClueNo()));
+  }
+}
+
+void InGameViewController::SetClueStateDisp(int no, ClueState stat) {
+  GameObject* parent = CEntry ? CEntry->Parent() : nullptr;
+  GameObject* line = parent ? parent->Find("CL" + Str(no)) : nullptr;
+  auto* binding = line ? line->GetComponent<Orvek::BindingColor>() : nullptr;
+  if (!binding) return;
+  binding->color = stat == ClueState::Used ? halfTextColor : normalTextColor;
+  binding->OnBinding();
+}
+
+void InGameViewController::ClearCheck() {
+  if (!logicGrid) return;
+  bool prompt = false;
+  if (logicGrid->IsClear() && logicGrid->IsFillGridLine()) {
+    if (manager) manager->PushChildViewController("Result", JsonObject{{"grid", JsonValue::Opaque(logicGrid)}});
+  } else {
+    prompt = logicGrid->IsFill();
+  }
+  Orvek::TweenScale* brink = hintBrink.Get();
+  if (!brink || prompt == brink->Enabled()) return;
+  brink->SetEnabled(prompt);
+  if (!prompt) brink->Object()->SetLocalScale({1, 1, 1});
+}
+
+// ---------------------------------------------------------------- undo, hints, menus
+
+void InGameViewController::OnUndo() {
+  if (openHint || !logicGrid) return;
+  Click();
+  std::optional<StepAction> step = logicGrid->Undo();
+  if (!step) return;
+  if (step->IsCheck()) ShowGrid(step->GetCheckPos());
+  DoStep(step, 0.2f);
+}
+
+void InGameViewController::ShowGrid(GridPos pos) {
+  GameObject* viewport = OuterGrid() ? OuterGrid()->Parent() : nullptr;
+  GameObject* holder = viewport ? viewport->Parent() : nullptr;
+  auto* scroll = holder ? holder->GetComponent<Platform::ScrollView>() : nullptr;
+  if (!scroll || categoryCount <= 2) return;
+  const Platform::Rect content = scroll->ContentBounds();
+  const Platform::Rect view = scroll->ViewBounds();
+  if (content.width <= view.width && content.height <= view.height) return;
+  const float span = static_cast<float>(categoryCount - 2);
+  scroll->SetNormalizedPosition({1.0f - static_cast<float>(pos.hcat - 1) / span, 1.0f - static_cast<float>(pos.vcat) / span});
+}
+
+Orvek::TweenColor* InGameViewController::BrinkCell(GridPos pos) {
+  ShowGrid(pos);
+  GameObject* cell = FindCell(pos);
+  if (!cell) return nullptr;
+  auto* graphic = cell->GetComponent<Platform::Graphic>();
+  auto* tween = cell->AddComponent<Orvek::TweenColor>();
+  tween->duration = 0.5f;
+  tween->easing = Orvek::Tween::Easing::CubicInOut;
+  tween->style = Orvek::Tween::Style::SyncPingPongLoop;
+  tween->from = graphic ? graphic->Color() : Rgba{1, 1, 1, 1};
+  tween->to = iconColor ? iconColor->color : Rgba{1, 1, 1, 1};
+  tween->isOverride = true;
+  tween->isRecusive = false;
+  brinkTween_ = Platform::Ref<Orvek::TweenColor>(tween);
+  brinkGraphic_ = Platform::Ref<Platform::Graphic>(graphic);
+  brinkColor_ = tween->from;
+  return tween;
+}
+
+void InGameViewController::OnHint() {
+  if (openHint || !logicGrid) return;
+  Click();
+  if (adFlow_ ? adFlow_->OfferRefill(hintCount) : hintCount <= 0) return;
+  std::optional<LogicGrid::Hint> hint = logicGrid->GetHint();
+  if (!hint) return;
+  SetHintCount(hintCount - 1);
+  openHint = true;
+  BrinkCell(logicGrid->GetCrossPosition(hint->ci1, hint->ci2));
+  Platform::Ref<InGameViewController> self(this);
+  JsonObject args{{"hint", JsonValue(hint->ToReadableString())}, {"act", JsonValue::Action([self, hint] {
+                     if (InGameViewController* screen = self.Get()) screen->ApplyHint(hint);
+                   })}};
+  PushScreen("Hint", std::move(args));
+}
+
+void InGameViewController::ApplyHint(const std::optional<LogicGrid::Hint>& hint) {
+  if (logicGrid)
+    for (const StepAction& step : logicGrid->DoHint(hint)) DoStep(step, 0);
+  if (Orvek::TweenColor* tween = brinkTween_.Get()) {
+    tween->SetEnabled(false);
+    GameObject::Destroy(tween);
+  }
+  if (Platform::Graphic* g = brinkGraphic_.Get()) g->SetColor(brinkColor_);
+  brinkTween_.Reset();
+  brinkGraphic_.Reset();
+  openHint = false;
+}
+
+void InGameViewController::SetHintCount(std::int32_t count) {
+  hintCount = count;
+  if (HintText) HintText->SetText("x" + Str(count));
+  HintAllowance::Store(count);
+}
+
+void InGameViewController::OnMenu() {
+  if (openHint) return;
+  Click();
+  PushScreen("HowToPlay", JsonObject{{"moreGame", JsonValue(true)}});
+}
+
+void InGameViewController::OnNewGame() {
+  if (openHint) return;
+  Click();
+  PushScreen("NewGame", JsonObject{{"grid", JsonValue::Opaque(logicGrid)}});
+}
+
+Orvek::ViewController::BackResult InGameViewController::OnBack() {
+  OnNewGame();
+  return BackResult::Done;
+}
+
+void InGameViewController::PushScreen(const std::string& name, std::optional<JsonObject> args) {
+  if (manager) manager->PushChildViewController(name, std::move(args));
+}
+
+// ---------------------------------------------------------------- results
+
+void InGameViewController::SwapForRecord(JsonObject record) {
+  if (manager) manager->SwapChildViewController(this, "InGame", JsonObject{{"data", JsonValue(std::move(record))}});
+}
+
+bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonValue& value) {
+  if (!value.IsString()) return false;
+  const std::string& s = value.AsString();
+  if (s == "Restart") {
+    if (logicGrid) {
+      JsonObject record = logicGrid->SerializeDictionary();
+      record.Remove("undo");
+      record.Remove("time");
+      SwapForRecord(std::move(record));
+    }
+    return true;
+  }
+  if (s == "Next") {
+    if (logicGrid) {
+      LogicGrid next(logicGrid->GetLevel(), PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), RandomizerXorshift()));
+      SwapForRecord(next.SerializeDictionary());
+    }
+    return true;
+  }
+  return adFlow_ && adFlow_->OnResult(value);
+}
+
+void InGameViewController::FinishReword() {
+  if (adFlow_) adFlow_->FinishReword();
+}
+void InGameViewController::FailedReword() {
+  if (adFlow_) adFlow_->FailedReword();
+}
+bool InGameViewController::ShowVideoInterstitial() { return adFlow_ && adFlow_->ShowVideoInterstitial(); }
+bool InGameViewController::ShowVideoReword() { return adFlow_ && adFlow_->ShowVideoReword(); }
+
+// ---------------------------------------------------------------- clock and saving
+
+void InGameViewController::OnFrame() {
+  TweenViewController::OnFrame();
+  if (!logicGrid || !manager || manager->GetStackTopViewController() != this) return;
+  logicGrid->UpdateTime(Platform::FrameTime::Delta());
+  if (!TimeText) return;
+  std::string shown = logicGrid->GetPlayTime();
+  if (shown != TimeText->Text()) TimeText->SetText(std::move(shown));
+}
+
+void InGameViewController::SaveData() {
+  if (!logicGrid) return;
+  const std::string text = JsonOperation::objectToJson(JsonValue(logicGrid->SerializeDictionary()));
+  try {
+    LocalFile::Save(kContinueFile, Orvek::Bytes(text.begin(), text.end()));
+  } catch (const std::exception& e) {
+    // A missing private folder must not take the application down on pause.
+    Orvek::Utility::Log::Error("Save IO Error : {0}", std::string(e.what()));
+  }
+}
+
+void InGameViewController::OnAppPause(bool paused) {
+  if (paused) SaveData();
+}
+
+void InGameViewController::OnAppQuit() { SaveData(); }
+
+void InGameViewController::Load(const std::string& path) {
+  auto asset = Orvek::Utility::AssetManager::Load<Platform::TextAsset>(path);
+  if (!asset) return;
+  const JsonValue tree = Platform::ReadJson(asset->text);
+  if (tree.IsObject()) logicGrid = std::make_shared<LogicGrid>(tree.AsObject());
+}
+
+}  // namespace LogicPuzzle

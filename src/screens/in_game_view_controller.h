@@ -1,0 +1,148 @@
+#pragma once
+// The screen a puzzle is played on. On entering its stack it continues the saved game
+// ("continue"), plays a board record handed to it ({"data": record}) or starts a new
+// puzzle of a level ({"lv": level}); it then builds the board view from the first row
+// title, column title, sub-grid and clue line of its template, which serve as the
+// originals of all the others. Taps on cells and clues go to the board, and only the
+// sub-grid of the changed cell is redrawn. It keeps the play clock, offers undo and
+// hints, opens the result screen when the board is solved and saves the game when the
+// application pauses or quits.
+//
+// Board view names (n = categories - 1, m = items): row titles "VT0".."VT{n-1}", column
+// titles "HT{n}".."HT1" from left to right, sub-grids "MT{v}{h}" (v < h) and
+// placeholders "E{v}{h}" in the outer grid, cells "C{r}{c}" with the mark image
+// "Check", clue lines "CL{no}" with the number label "No". Every index is one digit.
+//
+// Ownership: owned by its scene object. The board is shared with the result and
+// new-game screens it is handed to; the template references are borrowed from the
+// screen's own tree. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "framework/tween/tween_color.h"
+#include "framework/tween/tween_scale.h"
+#include "framework/tween_view_controller.h"
+#include "platform/fields.h"
+#include "platform/ui_graphics.h"
+#include "puzzle/logic_grid.h"
+#include "screens/ad_flow.h"
+#include "screens/binding_color_asset.h"
+
+namespace LogicPuzzle {
+
+class InGameViewController : public Orvek::TweenViewController, public AdFlowScreen {
+ public:
+  using Image = Orvek::Platform::Image;
+  using GameObject = Orvek::Platform::GameObject;
+  using TweenColor = Orvek::TweenColor;
+
+  InGameViewController();
+  ~InGameViewController() override;
+
+  // ---- set in the template
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> TitleText;
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> TimeText;
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> HintText;
+  Orvek::Platform::Ref<GameObject> VEntry;
+  Orvek::Platform::Ref<GameObject> HEntry;
+  Orvek::Platform::Ref<GameObject> MEntry;
+  Orvek::Platform::Ref<GameObject> CEntry;
+  Orvek::Platform::AssetRef<Orvek::Platform::Sprite> VCheck;
+  Orvek::Platform::AssetRef<Orvek::Platform::Sprite> XCheck;
+  Orvek::Platform::Ref<Orvek::TweenScale> hintBrink;
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> normalTextColor;
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> halfTextColor;
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> iconColor;
+
+  // ---- state
+  // A hint dialog is open: only a cell tap (which closes it) is taken.
+  bool openHint = false;
+  std::int32_t itemCount = 5;
+  std::int32_t categoryCount = 5;
+  std::int32_t hintCount = 0;
+  // Empty: the build's video-ad game id.
+  std::string videoAdsGameId;
+  std::string videoAdsPlacementId = AdFlow::kRewardedVideoPlacement;
+  std::unordered_map<GridPos, Orvek::Platform::Ref<Image>> cellImage;
+  std::shared_ptr<LogicGrid> logicGrid;
+
+  // Ad requests of the process (kept by the ad flow).
+  static std::int32_t adCount() noexcept { return AdFlow::AdCount(); }
+
+  // ---- screen hooks
+  void NotificationStackEntry() override;
+  void NotificationStackRemove() override;
+  // Opens the new-game menu.
+  BackResult OnBack() override;
+  // "Restart", "Next" and the three ad results; false for anything else.
+  bool OnResult(Orvek::ViewController* from, const Orvek::Utility::JsonValue& value) override;
+
+  // ---- controls
+  void OnMCell(GameObject* btn);
+  void OnClue(GameObject* btn);
+  void OnUndo();
+  void OnHint();
+  void OnMenu();
+  void OnNewGame();
+
+  // ---- the board view
+  void Setup(std::shared_ptr<LogicGrid> lg);
+  void SetCategoryName(GameObject* obj, int n);
+  void SetClueText(GameObject* obj, int id);
+  // The mark image of a cell (made on first use when the cell has none); null when the
+  // cell is not on the board view.
+  Image* GetCellImage(GridPos mpos);
+  // Redraws the sub-grid of pos; the cell pos fades over time seconds when time > 0.
+  void ChangeCell(GridPos pos, float time);
+  void SetCell(GridPos pos, LogicGrid::CellState stat);
+  void SetClueStateDisp(int no, LogicGrid::ClueState stat);
+  void DoStep(const std::optional<LogicGrid::StepAction>& act, float time);
+  // Opens the result screen for a solved board; pulses the hint button while the
+  // board is full but not solved.
+  void ClearCheck();
+  // Scrolls the board so the sub-grid of pos is in view, when the board scrolls.
+  void ShowGrid(GridPos pos);
+  TweenColor* BrinkCell(GridPos pos);
+  void SetHintCount(std::int32_t count) override;
+  static Orvek::Platform::Rect RectRransformToScreenRect(const Orvek::Platform::RectTransform& rt);
+  void SaveData();
+  // Replaces the board by the record in a text asset; the view is not rebuilt.
+  void Load(const std::string& path);
+
+  // ---- advertising (forwarded to the ad flow)
+  void FinishReword();
+  void FailedReword();
+  bool ShowVideoInterstitial();
+  bool ShowVideoReword();
+  void PushScreen(const std::string& name, std::optional<Orvek::Utility::JsonObject> args) override;
+
+  // The outer grid (the parent of the first sub-grid).
+  GameObject* OuterGrid() const;
+
+  void VisitFields(Orvek::Platform::FieldVisitor& v) override;
+
+  // The saved game's file name in the private folder.
+  static constexpr const char* kContinueFile = "continue";
+
+ protected:
+  void OnFrame() override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
+
+ private:
+  std::unique_ptr<AdFlow> adFlow_;
+  // The cell pulsed for the open hint and the colour it had before.
+  Orvek::Platform::Ref<TweenColor> brinkTween_;
+  Orvek::Platform::Ref<Orvek::Platform::Graphic> brinkGraphic_;
+  Orvek::Utility::Rgba brinkColor_{1, 1, 1, 1};
+
+  std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
+  void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
+  void SwapForRecord(Orvek::Utility::JsonObject record);
+  GameObject* FindCell(GridPos pos) const;
+};
+
+}  // namespace LogicPuzzle
