@@ -16,6 +16,7 @@
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
+#include "screens/theme_button.h"
 #include "utility/text_data.h"
 
 using namespace Orvek;
@@ -25,11 +26,12 @@ using Orvek::Utility::JsonValue;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: menus_preview <screen> <out.png> [en|jp] [scroll 0..1]\n");
+    std::fprintf(stderr, "usage: menus_preview <screen> <out.png> [en|jp] [scroll 0..1] [theme]\n");
     return 2;
   }
   const std::string screen = argv[1], out = argv[2], lang = argc > 3 ? argv[3] : "en";
   const float scroll = argc > 4 ? std::strtof(argv[4], nullptr) : 1.0f;
+  const int theme = argc > 5 ? std::atoi(argv[5]) : 0;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   Platform::ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
   TextData::SetLanguage(lang);
@@ -53,6 +55,12 @@ int main(int argc, char** argv) {
     rt->SetAnchorMax({1, 1});
     rt->SetSizeDelta({0, 0});
     auto* root = rootObject->AddComponent<RootViewControllerManager>();
+    if (theme > 0) {
+      auto* themes = GameObject::Create("Themes")->AddComponent<LogicPuzzle::ThemeButton>();
+      themes->themeList = LogicPuzzle::ThemeButton::LoadPalette("Data/Themes/Palette");
+      themes->theme = theme;
+      themes->ChangeTheme();
+    }
     host.Frame(1.0f / 60);
 
     std::ifstream in(PREVIEW_GAME);
