@@ -104,7 +104,9 @@ TEST(MenuTextsTest, EveryBoundTextIdHasEnglishAndJapanese) {
 
 // Each screen fades and moves in over several frames and back out when it closes; a
 // template without its "Push" or "Pop" tweens would switch in a single frame.
-TEST_F(HelpTest, EveryScreenPlaysItsPushAndPopTweens) {
+using TransitionTest = MenusFixture;
+
+TEST_F(TransitionTest, EveryScreenPlaysItsPushAndPopTweens) {
   JsonObject grid;
   grid.Add("grid", JsonValue::Opaque(Board(0, 3, 4)));
   for (const char* name : {"NewGame", "Result", "Hint", "AddHint", "CommonDialog", "HowToPlay"}) {
@@ -130,6 +132,23 @@ TEST_F(HelpTest, EveryScreenPlaysItsPushAndPopTweens) {
     EXPECT_EQ(StackNames(), Strings{"InGame"});
     Take();
   }
+}
+
+// A dialog opened over another dialog covers it and uncovers it again when it closes.
+TEST_F(TransitionTest, DialogOverDialogCoversAndUncovers) {
+  ViewController* below = Open("AddHint");
+  auto* group = below->Object()->GetComponent<Orvek::Platform::WidgetGroup>();
+  Open("CommonDialog");
+  EXPECT_EQ(StackNames(), (Strings{"InGame", "AddHint", "CommonDialog"}));
+  EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+  Back();
+  EXPECT_EQ(StackNames(), (Strings{"InGame", "AddHint"}));
+  EXPECT_TRUE(below->Object()->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+  Take();
+  ASSERT_TRUE(TapOn("Panel/Cancel"));
+  EXPECT_EQ(Take(), Strings{"audio:click"});
+  EXPECT_EQ(StackNames(), Strings{"InGame"});
 }
 
 }  // namespace
