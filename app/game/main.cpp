@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(dataDir);
       Orvek::Platform::Android::SetFilesDir(dataDir);
     }
-    if (!lang.empty()) Orvek::Platform::SetSystemLanguage(lang == "jp" ? "ja" : "en");
+    if (!lang.empty()) {
+      Orvek::Platform::SetSystemLanguage(lang == "jp" ? "ja" : "en");
+    } else if (std::string preferred = Orvek::Platform::Sdl::PreferredLanguage(); !preferred.empty()) {
+      Orvek::Platform::SetSystemLanguage(preferred);
+    }
 
     const bool offscreen = frames >= 0 || !scriptPath.empty();
     if (!offscreen && !Orvek::Platform::Sdl::DisplayAvailable()) {

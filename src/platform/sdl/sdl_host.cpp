@@ -196,6 +196,15 @@ struct Host::Impl {
   }
 };
 
+std::string PreferredLanguage() {
+  std::string code;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) code = locales[0].language;
+    SDL_free(locales);
+  }
+  return code;
+}
+
 bool DisplayAvailable() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;

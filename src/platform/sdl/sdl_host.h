@@ -60,4 +60,8 @@ class Host {
 // True when SDL can open a window here (a display is reachable).
 bool DisplayAvailable();
 
+// The user's preferred language as SDL reports it ("ja", "en", ...), or "" when it
+// does not know.
+std::string PreferredLanguage();
+
 }  // namespace Orvek::Platform::Sdl
