@@ -123,6 +123,10 @@ TEST_F(TransitionTest, EveryScreenPlaysItsPushAndPopTweens) {
     EXPECT_TRUE(root->IsReadyTransition());
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_EQ(view->Object()->Find(name == std::string("HowToPlay") ? "Page" : "Panel")->LocalScale().x, 1.0f);
+    // Only the hint card leaves the board free to tap.
+    Take();
+    engine->Tap("Canvas/Root/InGame/Cell");
+    EXPECT_EQ(Take(), name == std::string("Hint") ? Strings{"cell"} : Strings{});
 
     view->PopViewController();
     engine->Steps(4);
