@@ -26,12 +26,13 @@ using Orvek::Utility::JsonValue;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: menus_preview <screen> <out.png> [en|jp] [scroll 0..1] [theme]\n");
+    std::fprintf(stderr, "usage: menus_preview <screen> <out.png> [en|jp] [scroll 0..1] [theme] [frames]\n");
     return 2;
   }
   const std::string screen = argv[1], out = argv[2], lang = argc > 3 ? argv[3] : "en";
   const float scroll = argc > 4 ? std::strtof(argv[4], nullptr) : 1.0f;
   const int theme = argc > 5 ? std::atoi(argv[5]) : 0;
+  const int frames = argc > 6 ? std::atoi(argv[6]) : 60;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   Platform::ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
   TextData::SetLanguage(lang);
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
       args.Add("moreGame", true);
     }
     root->PushChildViewController(name, args);
-    for (int i = 0; i < 60; ++i) host.Frame(1.0f / 60);
+    for (int i = 0; i < frames; ++i) host.Frame(1.0f / 60);
     if (auto* view = root->GetStackTopViewController())
       if (auto* sv = view->Object()->GetComponentInChildren<Platform::ScrollView>()) {
         sv->SetVerticalNormalizedPosition(scroll);
