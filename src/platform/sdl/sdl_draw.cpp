@@ -90,8 +90,11 @@ void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_C
                      static_cast<int>(indices.size()));
 }
 
-Drawer::Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader)
-    : renderer_(renderer), fonts_(fonts), sprites_(renderer, std::move(reader)) {}
+Drawer::Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct)
+    : renderer_(renderer),
+      direct_(direct && direct->format->BytesPerPixel == 4 ? direct : nullptr),
+      fonts_(fonts),
+      sprites_(renderer, std::move(reader)) {}
 
 Drawer::~Drawer() {
   for (auto& [key, line] : lines_)
@@ -111,8 +114,11 @@ void Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor) 
                     static_cast<int>(std::ceil(item.clip.width)), static_cast<int>(std::ceil(item.clip.height))};
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
+      clipped_ = true;
+      clip_ = clip;
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
+      clipped_ = false;
     }
     if (item.kind == DrawItem::Kind::Image) DrawImage(item);
     else DrawText(item);
@@ -127,7 +133,7 @@ void Drawer::DrawImage(const DrawItem& item) {
   if (item.sprite.empty()) {
     // A turned rectangle covers the same area with its sides swapped.
     if (item.quarterTurns & 1) r = {r.x + (r.w - r.h) * 0.5f, r.y + (r.h - r.w) * 0.5f, r.h, r.w};
-    FillRoundedRect(renderer_, r, item.cornerRadius, c);
+    Fill(r, item.cornerRadius, c);
     return;
   }
   SDL_Texture* tex = sprites_.Get(item.sprite, static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
@@ -205,6 +211,37 @@ void Drawer::Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns) 
   // for turned items.
   if ((quarterTurns & 3) == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   else SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -90.0 * (quarterTurns & 3), nullptr, SDL_FLIP_NONE);
+}
+
+void Drawer::Fill(SDL_FRect rect, float radius, SDL_Color color) {
+  if (direct_ && color.a == 255) FillDirect(rect, radius, color);
+  else FillRoundedRect(renderer_, rect, radius, color);
+}
+
+void Drawer::FillDirect(SDL_FRect rect, float radius, SDL_Color color) {
+  SDL_RenderFlush(renderer_);  // earlier queued draws land first
+  SDL_Surface* s = direct_;
+  int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
+  int y0 = static_cast<int>(std::lround(rect.y)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  int cx0 = 0, cy0 = 0, cx1 = s->w, cy1 = s->h;
+  if (clipped_) {
+    cx0 = std::max(cx0, clip_.x), cy0 = std::max(cy0, clip_.y);
+    cx1 = std::min(cx1, clip_.x + clip_.w), cy1 = std::min(cy1, clip_.y + clip_.h);
+  }
+  radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+  const Uint32 pixel = SDL_MapRGBA(s->format, color.r, color.g, color.b, 255);
+  for (int y = std::max(y0, cy0); y < std::min(y1, cy1); ++y) {
+    int inset = 0;
+    if (radius >= 0.5f) {
+      // Distance into the corner's square, measured at the pixel row's centre.
+      float dy = std::max(0.0f, std::max(rect.y + radius - (y + 0.5f), (y + 0.5f) - (rect.y + rect.h - radius)));
+      if (dy > 0) inset = static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy))));
+    }
+    int a = std::max(x0 + inset, cx0), b = std::min(x1 - inset, cx1);
+    if (a >= b) continue;
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    std::fill(row + a, row + b, pixel);
+  }
 }
 
 void Drawer::Evict() {

@@ -28,8 +28,11 @@ class SdlTextMetrics : public ITextMetrics {
 
 class Drawer {
  public:
-  // Borrows the renderer and the font cache; reads sprites through reader.
-  Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader);
+  // Borrows the renderer and the font cache; reads sprites through reader. When the
+  // renderer draws into a surface of ours (offscreen), pass it as direct: solid fills
+  // are then written straight into it, which is several times faster than the
+  // software renderer's streaming fills for many small rectangles.
+  Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct = nullptr);
   ~Drawer();
   Drawer(const Drawer&) = delete;
   Drawer& operator=(const Drawer&) = delete;
@@ -46,9 +49,14 @@ class Drawer {
   void DrawText(const DrawItem& item);
   LineTexture* Line(const std::vector<StyledRun>& runs, int pixelSize);
   void Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns);
+  void Fill(SDL_FRect rect, float radius, SDL_Color color);
+  void FillDirect(SDL_FRect rect, float radius, SDL_Color color);
   void Evict();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* direct_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
   FontCache& fonts_;
   SpriteCache sprites_;
   std::unordered_map<std::string, LineTexture> lines_;

@@ -223,8 +223,9 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
 
   m.target = options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height)
                                : RenderTarget::OpenWindow(options.title, options.width, options.height);
-  m.drawer = std::make_unique<Drawer>(m.target->Renderer(), *m.fonts,
-                                      [](const std::string& p) { return ReadResource(p, {".svg", ".png"}); });
+  m.drawer = std::make_unique<Drawer>(
+      m.target->Renderer(), *m.fonts, [](const std::string& p) { return ReadResource(p, {".svg", ".png"}); },
+      m.target->Surface());
   m.metrics = std::make_shared<SdlTextMetrics>(*m.fonts);
   TextMetrics::Set(m.metrics);
   if (!options.offscreen) {

@@ -25,6 +25,8 @@ class RenderTarget {
   SDL_Window* Window() const { return window_; }
   bool Offscreen() const { return window_ == nullptr; }
   bool Software() const { return software_; }
+  // The surface an offscreen target draws into; null for a window.
+  SDL_Surface* Surface() const { return surface_; }
   // Drawable size in pixels (differs from the window size on high-DPI screens).
   void PixelSize(int& width, int& height) const;
 

@@ -106,3 +106,28 @@ TEST(RoundedRect, CornersStayEmpty) {
   EXPECT_EQ(px(50, 50), 255);
   EXPECT_EQ(px(50, 1), 255);
 }
+
+TEST_F(SdlDraw, DirectFillsMatchTheRendererPath) {
+  // The offscreen fast path writes solid fills into the surface itself; it must agree
+  // with the renderer on placement, rounded corners and clipping, and keep order with
+  // the renderer's own (blended) draws.
+  Drawer direct(target_->Renderer(), *fonts_,
+                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  DrawItem rounded = Box({0, 0, 100, 100}, {1, 1, 1, 1});
+  rounded.cornerRadius = 30;
+  DrawItem clipped = Box({100, 0, 100, 100}, {0, 1, 0, 1});
+  clipped.clipped = true;
+  clipped.clip = {100, 0, 50, 100};
+  DrawItem over = Box({0, 40, 200, 20}, {0, 0, 1, 0.5f});  // blended, drawn by the renderer
+  DrawItem last = Box({180, 80, 20, 20}, {1, 0, 0, 1});     // solid again, after it
+  direct.Draw({rounded, clipped, over, last}, {0, 0, 0, 1});
+  EXPECT_EQ(Pixel(2, 2), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(Pixel(97, 97), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(Pixel(50, 20), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(Pixel(140, 20), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(Pixel(160, 20), (std::vector<int>{0, 0, 0}));
+  auto blended = Pixel(120, 50);
+  EXPECT_NEAR(blended[1], 128, 2);
+  EXPECT_NEAR(blended[2], 128, 2);
+  EXPECT_EQ(Pixel(190, 90), (std::vector<int>{255, 0, 0}));
+}
