@@ -39,8 +39,11 @@ fs::path DefaultRoot() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec && exe.has_parent_path()) {
     const fs::path exeDir = exe.parent_path();
-    // build/bin/<exe> in a development tree; <prefix>/bin/<exe> beside <prefix>/resources.
-    for (const fs::path& candidate : {exeDir.parent_path().parent_path() / "resources", exeDir.parent_path() / "resources"}) {
+    // build/bin/<exe> in a development tree; <prefix>/bin/<exe> with an installed
+    // <prefix>/share/logicgrid/resources, or beside <prefix>/resources.
+    for (const fs::path& candidate : {exeDir.parent_path().parent_path() / "resources",
+                                      exeDir.parent_path() / "share" / "logicgrid" / "resources",
+                                      exeDir.parent_path() / "resources"}) {
       if (IsDirectory(candidate)) return candidate;
     }
   }

@@ -19,9 +19,10 @@ namespace Orvek::Platform {
 
 class ResourceStore {
  public:
-  // The root: the one set by SetResourceRoot, else $LOGICGRID_RESOURCES, else
-  // "resources" beside the executable's parent folder (<exe>/../../resources, as in
-  // build/bin), else ./resources.
+  // The root: the one set by SetResourceRoot, else $LOGICGRID_RESOURCES, else the
+  // first folder that exists of <exe>/../../resources (build/bin in a development
+  // tree), <exe>/../share/logicgrid/resources (installed) and <exe>/../resources,
+  // else ./resources.
   static std::filesystem::path ResourceRoot();
   // An empty path drops the override.
   static void SetResourceRoot(std::filesystem::path dir);
