@@ -2,8 +2,12 @@
 
 #include "commands/url_scheme.h"
 #include "platform/fields.h"
+#include "screens/ad_flow.h"
+#include "screens/build_settings.h"
 
 namespace LogicPuzzle {
+
+std::int32_t AddHintViewController::UnlockCount() { return BuildSettings::Current().addHintUnlockCount; }
 
 using Orvek::Utility::UrlScheme;
 
@@ -24,7 +28,7 @@ void AddHintViewController::OnShowAd() {
 void AddHintViewController::OnHide() { ++hideCount; }
 
 Orvek::ViewController::BackResult AddHintViewController::OnBack() {
-  if (hideCount == unlockCount) SendResult("HideRewardedAd");
+  if (AdFlow::UnlocksHint(hideCount)) SendResult("HideRewardedAd");
   UrlScheme::Open("audio:click");
   return TweenViewController::OnBack();
 }

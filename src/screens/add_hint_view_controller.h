@@ -8,18 +8,14 @@
 
 #include "framework/tween_view_controller.h"
 
-#ifndef LOGICGRID_ADD_HINT_UNLOCK_COUNT
-#define LOGICGRID_ADD_HINT_UNLOCK_COUNT 7
-#endif
-
 namespace LogicPuzzle {
 
 class AddHintViewController : public Orvek::TweenViewController {
  public:
-  // Presses of the hidden control that unlock the free refill; compared for equality,
-  // so pressing on past it locks the refill again.
-  static constexpr std::int32_t unlockCount = LOGICGRID_ADD_HINT_UNLOCK_COUNT;
-  static_assert(unlockCount > 0);
+  // Presses of the hidden control that unlock the free refill (the build setting
+  // "addHintUnlockCount"); compared for equality, so pressing on past it locks the
+  // refill again.
+  static std::int32_t UnlockCount();
 
   // Presses of the hidden control in this opening of the dialog.
   std::int32_t hideCount = 0;

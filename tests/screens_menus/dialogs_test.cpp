@@ -85,7 +85,7 @@ using AddHintTest = MenusFixture;
 
 // Presses go through the dialog's own hidden control.
 TEST_F(AddHintTest, ResultsDependOnPressesOfTheHiddenControl) {
-  const int n = AddHintViewController::unlockCount;
+  const int n = AddHintViewController::UnlockCount();
   struct Case {
     int presses;
     bool watch;
