@@ -336,7 +336,13 @@ void InGameViewController::ChangeCell(GridPos pos, float time) {
       }
 
       Orvek::TweenAlpha* fade = nullptr;
-      if (cell == pos && time > 0) {
+      if (cell != pos || time <= 0) {
+        // A fade still running would undo this drawing when it ends.
+        if (auto* running = img->Object()->GetComponent<Orvek::TweenAlpha>(); running && running->Enabled()) {
+          running->onFinished.RemoveAllListeners();
+          running->Stop();
+        }
+      } else {
         fade = img->Object()->GetComponent<Orvek::TweenAlpha>();
         if (!fade) {
           fade = img->Object()->AddComponent<Orvek::TweenAlpha>();
@@ -363,8 +369,6 @@ void InGameViewController::ChangeCell(GridPos pos, float time) {
         });
         fade->GotoAndPlay(0);
       } else {
-        // A fade still running would bring the mark back.
-        if (auto* running = img->Object()->GetComponent<Orvek::TweenAlpha>()) running->Stop();
         img->SetEnabled(false);
       }
     }

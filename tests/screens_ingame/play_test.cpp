@@ -115,6 +115,15 @@ TEST_F(PlayTest, UndoFadesTheCellAndEmptyHistoryOnlyClicks) {
   ASSERT_TRUE(TapCell(pos));
   EXPECT_TRUE(img->Enabled());
   EXPECT_FLOAT_EQ(img->Color().a, 1);
+
+  // Tapped again while the undo still fades it out, the new mark stays.
+  game.OnUndo();
+  engine->Steps(3, 0.02f);
+  ASSERT_TRUE(TapCell(pos));
+  engine->Steps(20, 0.02f);
+  EXPECT_EQ(game.logicGrid->GetCellState(pos), CellState::XCheck);
+  EXPECT_TRUE(img->Enabled());
+  EXPECT_FLOAT_EQ(img->Color().a, 1);
 }
 
 TEST_F(PlayTest, UndoScrollsALargeBoardToTheSubGrid) {
@@ -252,7 +261,7 @@ TEST_F(PlayTest, HintPulsesTheCellAndACellTapAppliesIt) {
       other = p;
       break;
     }
-  game.OnMCell(Cell(other));
+  ASSERT_TRUE(TapCell(other));
   Settle();
   EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
   EXPECT_FALSE(game.openHint);
