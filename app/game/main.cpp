@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/system_info.h"
 #include "platform/templates.h"
+#include "screens/build_settings.h"
 #include "script.h"
 #include "utility/errors.h"
 #include "utility/log.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     options.offscreen = offscreen;
     options.fontPath = font;
     Orvek::Platform::Sdl::Host host(options);
+    // Package name, developer page and the ad services this build uses.
+    LogicPuzzle::BuildSettings::Current().Apply();
 
     auto root = Orvek::Platform::Templates::Load(scene);
     if (!root) throw Orvek::Utility::IOError("the scene '" + scene + "' was not found under " +
