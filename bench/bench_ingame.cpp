@@ -86,8 +86,7 @@ void BM_TapAndNextFrameLevel3(benchmark::State& state) {
   for (auto _ : state) {
     // Walk the cells of the middle sub-grid; each tap cycles one mark.
     const int cell = (i++ / 3) % 25;
-    Platform::GameObject* btn =
-        vc->OuterGrid()->Find(Utility::Format("MT23/C{0}{1}", cell / 5, cell % 5));
+    Platform::GameObject* btn = vc->OuterGrid()->Find(Utility::Format("MT23/C{0}{1}", cell / 5, cell % 5));
     vc->OnMCell(btn);
     s.engine->Step();
   }

@@ -113,7 +113,8 @@ std::shared_ptr<LogicGrid> InGameViewController::RestoreSaved(bool& firstStart) 
     }
     std::optional<Orvek::Bytes> bytes = LocalFile::Load(kContinueFile);
     if (!bytes) return nullptr;
-    const JsonValue tree = Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const JsonValue tree =
+        Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!tree.IsObject()) return nullptr;
     auto board = std::make_shared<LogicGrid>(tree.AsObject());
     return FitsView(*board) ? board : nullptr;
@@ -179,7 +180,8 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   GameObject* hEntry = HEntry.Get();
   GameObject* mEntry = MEntry.Get();
   GameObject* cEntry = CEntry.Get();
-  if (!vEntry || !hEntry || !mEntry || !cEntry) throw Orvek::Utility::InvalidOperationError("The game screen's template lacks a board entry.");
+  if (!vEntry || !hEntry || !mEntry || !cEntry)
+    throw Orvek::Utility::InvalidOperationError("The game screen's template lacks a board entry.");
 
   GameObject* vCell = vEntry->Find("Cell");
   GameObject* hCell = hEntry->Find("Cell");
@@ -485,7 +487,8 @@ void InGameViewController::ShowGrid(GridPos pos) {
   const Platform::Rect view = scroll->ViewBounds();
   if (content.width <= view.width && content.height <= view.height) return;
   const float span = static_cast<float>(categoryCount - 2);
-  scroll->SetNormalizedPosition({1.0f - static_cast<float>(pos.hcat - 1) / span, 1.0f - static_cast<float>(pos.vcat) / span});
+  scroll->SetNormalizedPosition(
+      {1.0f - static_cast<float>(pos.hcat - 1) / span, 1.0f - static_cast<float>(pos.vcat) / span});
 }
 
 Orvek::TweenColor* InGameViewController::BrinkCell(GridPos pos) {
@@ -518,8 +521,9 @@ void InGameViewController::OnHint() {
   BrinkCell(logicGrid->GetCrossPosition(hint->ci1, hint->ci2));
   Platform::Ref<InGameViewController> self(this);
   JsonObject args{{"hint", JsonValue(hint->ToReadableString())}, {"act", JsonValue::Action([self, hint] {
-                     if (InGameViewController* screen = self.Get()) screen->ApplyHint(hint);
-                   })}};
+                                                                    if (InGameViewController* screen = self.Get())
+                                                                      screen->ApplyHint(hint);
+                                                                  })}};
   PushScreen("Hint", std::move(args));
 }
 
@@ -583,7 +587,8 @@ bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonV
   }
   if (s == "Next") {
     if (logicGrid) {
-      LogicGrid next(logicGrid->GetLevel(), PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), RandomizerXorshift()));
+      LogicGrid next(logicGrid->GetLevel(),
+                     PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), RandomizerXorshift()));
       SwapForRecord(next.SerializeDictionary());
     }
     return true;
