@@ -191,6 +191,36 @@ TEST_F(PlayTest, RestartReplaysThePuzzleAndNextKeepsTheLevel) {
   EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
 }
 
+TEST_F(PlayTest, MenuRestartAndResultOkSwapInAFreshGame) {
+  StartPlaying();
+  InGameViewController* game = Game();
+  game->SetCell(GridPos(2, 0, 0, 0), CellState::XCheck);
+  const std::string puzzle = Json(game->logicGrid->SerializeDictionary().At("mtx"));
+
+  engine->PressKey(27);
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame"}));
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Restart"));
+  Settle();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  ASSERT_NE(Game(), game);
+  EXPECT_EQ(Json(Game()->logicGrid->SerializeDictionary().At("mtx")), puzzle);
+  EXPECT_TRUE(Game()->logicGrid->History().empty());
+  EXPECT_FALSE(MarkOf(*Game(), GridPos(2, 0, 0, 0)).shown);
+
+  game = Game();
+  SolveByTaps();
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/OK"));
+  Settle();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  ASSERT_NE(Game(), game);
+  EXPECT_EQ(Game()->logicGrid->GetLevel(), 0);
+  EXPECT_TRUE(Game()->logicGrid->History().empty());
+  EXPECT_FALSE(Game()->logicGrid->IsClear());
+}
+
 TEST_F(PlayTest, OtherResultsAreDeclined) {
   StartPlaying();
   InGameViewController& game = *Game();

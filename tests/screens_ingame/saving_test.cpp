@@ -50,9 +50,15 @@ TEST_F(SavingTest, PauseSavesAndANewProcessContinuesTheGame) {
   EXPECT_EQ(line->GetComponent<Orvek::BindingColor>()->color, continued.halfTextColor);
 }
 
-TEST_F(SavingTest, QuitSaves) {
+TEST_F(SavingTest, QuitAndPauseUnderADialogSave) {
   StartPlaying();
   Game()->SetCell(GridPos(1, 0, 0, 0), CellState::XCheck);
+  engine->PressKey(27);
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame"}));
+  std::filesystem::remove(Dir() / "continue");
+  engine->Pause();
+  EXPECT_TRUE(ContinueExists());
   std::filesystem::remove(Dir() / "continue");
   engine->Quit();
   ASSERT_TRUE(ContinueExists());
