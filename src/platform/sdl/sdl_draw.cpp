@@ -92,13 +92,12 @@ void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_C
 
 Drawer::Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct)
     : renderer_(renderer),
-      direct_(direct && direct->format->BytesPerPixel == 4 ? direct : nullptr),
+      direct_(direct && direct->format->format == SDL_PIXELFORMAT_RGBA32 ? direct : nullptr),
       fonts_(fonts),
       sprites_(renderer, std::move(reader)) {}
 
 Drawer::~Drawer() {
-  for (auto& [key, line] : lines_)
-    if (line.texture) SDL_DestroyTexture(line.texture);
+  for (auto& [key, line] : lines_) FreeLine(line);
 }
 
 void Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor) {
@@ -179,7 +178,8 @@ Drawer::LineTexture* Drawer::Line(const std::vector<StyledRun>& runs, int pixelS
       if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
       line.width = width;
       line.height = height;
-      SDL_FreeSurface(joined);
+      if (direct_) line.pixels = joined;
+      else SDL_FreeSurface(joined);
     }
   }
   for (SDL_Surface* s : parts) SDL_FreeSurface(s);
@@ -202,7 +202,8 @@ void Drawer::DrawText(const DrawItem& item) {
     SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
     box.x = mid.x - box.w * 0.5f;
     box.y = mid.y - box.h * 0.5f;
-    Copy(tex->texture, box, item.quarterTurns);
+    if (direct_ && tex->pixels) BlitDirect(tex->pixels, box, c, item.quarterTurns);
+    else Copy(tex->texture, box, item.quarterTurns);
   }
 }
 
@@ -214,7 +215,7 @@ void Drawer::Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns) 
 }
 
 void Drawer::Fill(SDL_FRect rect, float radius, SDL_Color color) {
-  if (direct_ && color.a == 255) FillDirect(rect, radius, color);
+  if (direct_) FillDirect(rect, radius, color);
   else FillRoundedRect(renderer_, rect, radius, color);
 }
 
@@ -240,8 +241,65 @@ void Drawer::FillDirect(SDL_FRect rect, float radius, SDL_Color color) {
     int a = std::max(x0 + inset, cx0), b = std::min(x1 - inset, cx1);
     if (a >= b) continue;
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    std::fill(row + a, row + b, pixel);
+    if (color.a == 255) {
+      std::fill(row + a, row + b, pixel);
+      continue;
+    }
+    // Blend over what is there (RGBA32: bytes r, g, b, a).
+    const unsigned alpha = color.a, inv = 255 - alpha;
+    const unsigned r = color.r * alpha, g = color.g * alpha, bl = color.b * alpha;
+    for (Uint8* d = reinterpret_cast<Uint8*>(row + a); d < reinterpret_cast<Uint8*>(row + b); d += 4) {
+      d[0] = static_cast<Uint8>((r + d[0] * inv + 127) / 255);
+      d[1] = static_cast<Uint8>((g + d[1] * inv + 127) / 255);
+      d[2] = static_cast<Uint8>((bl + d[2] * inv + 127) / 255);
+      d[3] = static_cast<Uint8>(alpha + (d[3] * inv + 127) / 255);
+    }
   }
+}
+
+void Drawer::BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color color, int quarterTurns) {
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* s = direct_;
+  const int q = quarterTurns & 3;
+  const int sw = image->w, sh = image->h;
+  const int dw = (q & 1) ? sh : sw, dh = (q & 1) ? sw : sh;
+  const int x0 = static_cast<int>(std::lround(box.x + box.w * 0.5f - dw * 0.5f));
+  const int y0 = static_cast<int>(std::lround(box.y + box.h * 0.5f - dh * 0.5f));
+  int cx0 = 0, cy0 = 0, cx1 = s->w, cy1 = s->h;
+  if (clipped_) {
+    cx0 = std::max(cx0, clip_.x), cy0 = std::max(cy0, clip_.y);
+    cx1 = std::min(cx1, clip_.x + clip_.w), cy1 = std::min(cy1, clip_.y + clip_.h);
+  }
+  // Both surfaces are RGBA32: bytes r, g, b, a in memory.
+  const int ya = std::max(y0, cy0), yb = std::min(y0 + dh, cy1);
+  const int xa = std::max(x0, cx0), xb = std::min(x0 + dw, cx1);
+  for (int y = ya; y < yb; ++y) {
+    Uint8* drow = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    const int ty = y - y0;
+    for (int x = xa; x < xb; ++x) {
+      const int tx = x - x0;
+      int sx = tx, sy = ty;
+      if (q == 1) sx = sw - 1 - ty, sy = tx;        // counter-clockwise
+      else if (q == 2) sx = sw - 1 - tx, sy = sh - 1 - ty;
+      else if (q == 3) sx = ty, sy = sh - 1 - tx;   // clockwise
+      const Uint8* p = static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(sy) * image->pitch + sx * 4;
+      const unsigned a = (p[3] * color.a + 127) / 255;
+      if (a == 0) continue;
+      Uint8* d = drow + x * 4;
+      const unsigned inv = 255 - a;
+      d[0] = static_cast<Uint8>(((p[0] * color.r + 127) / 255 * a + d[0] * inv + 127) / 255);
+      d[1] = static_cast<Uint8>(((p[1] * color.g + 127) / 255 * a + d[1] * inv + 127) / 255);
+      d[2] = static_cast<Uint8>(((p[2] * color.b + 127) / 255 * a + d[2] * inv + 127) / 255);
+      d[3] = static_cast<Uint8>(a + (d[3] * inv + 127) / 255);
+    }
+  }
+}
+
+void Drawer::FreeLine(LineTexture& line) {
+  if (line.texture) SDL_DestroyTexture(line.texture);
+  if (line.pixels) SDL_FreeSurface(line.pixels);
+  line.texture = nullptr;
+  line.pixels = nullptr;
 }
 
 void Drawer::Evict() {
@@ -249,7 +307,7 @@ void Drawer::Evict() {
   if (lines_.size() < 2048) return;
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > 120) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      FreeLine(it->second);
       it = lines_.erase(it);
     } else {
       ++it;

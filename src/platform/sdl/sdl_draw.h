@@ -42,6 +42,7 @@ class Drawer {
  private:
   struct LineTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // kept for direct drawing (offscreen only)
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
   };
@@ -51,6 +52,10 @@ class Drawer {
   void Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns);
   void Fill(SDL_FRect rect, float radius, SDL_Color color);
   void FillDirect(SDL_FRect rect, float radius, SDL_Color color);
+  // Blends an unscaled white-on-transparent image tinted by color into the surface,
+  // turned by quarter turns about the centre of box (the unturned placement).
+  void BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color color, int quarterTurns);
+  void FreeLine(LineTexture& line);
   void Evict();
 
   SDL_Renderer* renderer_;

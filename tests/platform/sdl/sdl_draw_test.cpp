@@ -69,25 +69,56 @@ TEST_F(SdlDraw, ColoursAlphaClipAndTurnsLandWhereExpected) {
   EXPECT_EQ(Pixel(185, 45), (std::vector<int>{0, 0, 0}));        // outside it once turned
 }
 
-TEST_F(SdlDraw, TextLinesAreDrawnInTheirColour) {
-  DrawItem text;
-  text.kind = DrawItem::Kind::Text;
-  text.rect = {0, 0, 200, 100};
-  text.color = {1, 1, 0, 1};
-  text.fontSize = 40;
-  text.lineHeight = 48;
-  text.lines.push_back({{{"日本", false}}, 10, 10, 80});
-  drawer_->Draw({text}, {0, 0, 0, 1});
-  int yellow = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 200; ++x) {
-      auto p = Pixel(x, y);
-      if (p[0] > 200 && p[1] > 200 && p[2] < 50) ++yellow;
-      if (x < 8 || x > 100) {
-        EXPECT_LT(p[0] + p[1], 20) << x << "," << y;
+TEST_F(SdlDraw, TextLinesAreDrawnInTheirColourOnBothPaths) {
+  Drawer direct(target_->Renderer(), *fonts_,
+                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  for (Drawer* d : {drawer_.get(), &direct}) {
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.rect = {0, 0, 200, 100};
+    text.color = {1, 1, 0, 1};
+    text.fontSize = 40;
+    text.lineHeight = 48;
+    text.lines.push_back({{{"日本", false}}, 10, 10, 80});
+    d->Draw({text}, {0, 0, 0, 1});
+    int yellow = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        auto p = Pixel(x, y);
+        if (p[0] > 200 && p[1] > 200 && p[2] < 50) ++yellow;
+        if (x < 8 || x > 100) {
+          EXPECT_LT(p[0] + p[1], 20) << x << "," << y;
+        }
       }
-    }
-  EXPECT_GT(yellow, 150);
+    EXPECT_GT(yellow, 150) << (d == &direct ? "direct" : "renderer");
+  }
+}
+
+TEST_F(SdlDraw, TurnedTextStandsUprightInBothPaths) {
+  Drawer direct(target_->Renderer(), *fonts_,
+                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  auto litBox = [&] {
+    int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (Pixel(x, y)[0] > 128) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    return std::vector<int>{x0, y0, x1, y1};
+  };
+  std::vector<std::vector<int>> boxes;
+  for (Drawer* d : {drawer_.get(), &direct}) {
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.rect = {60, 20, 80, 60};  // centre (100, 50)
+    text.color = {1, 1, 1, 1};
+    text.fontSize = 20;
+    text.quarterTurns = 1;
+    text.lines.push_back({{{"WWWW", false}}, 0, 0, 80});
+    d->Draw({text}, {0, 0, 0, 1});
+    auto b = litBox();
+    EXPECT_GT(b[3] - b[1], 2 * (b[2] - b[0])) << "a turned line is taller than wide";
+    boxes.push_back(b);
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(boxes[0][i], boxes[1][i], 2) << i;
 }
 
 TEST(RoundedRect, CornersStayEmpty) {
