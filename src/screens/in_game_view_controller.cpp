@@ -199,7 +199,10 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
     if (outerGrid) {
       const Platform::Vec2 wh = outerGrid->CellSize();
       const float fm = static_cast<float>(m);
-      grid->SetCellSize({(wh.x - (fm - 1) - 4) / fm, (wh.y - (fm - 1) - 4) / fm});
+      // Lines between cells are 2 units, so they stay at least a pixel wide on a
+      // half-size window; the sub-grid's padding is 2 on each side.
+      const Platform::Vec2 gap = grid->Spacing();
+      grid->SetCellSize({(wh.x - (fm - 1) * gap.x - 4) / fm, (wh.y - (fm - 1) * gap.y - 4) / fm});
     }
   }
 

@@ -57,7 +57,8 @@ TEST_F(BoardViewTest, FirstStartBuildsLevelZeroBoardAndShowsHowToPlay) {
   EXPECT_EQ(names, cells);
   auto* subGrid = mt->GetComponent<Orvek::Platform::GridLayout>();
   EXPECT_EQ(subGrid->ColumnCount(), 4);
-  EXPECT_FLOAT_EQ(subGrid->CellSize().x, (408.0f - 3 - 4) / 4);
+  EXPECT_FLOAT_EQ(subGrid->CellSize().x, (408.0f - 3 * 2 - 4) / 4);  // 2-unit lines, 2-unit padding
+  EXPECT_GE(subGrid->CellSize().x, 96.0f);  // big enough for a finger
 
   // Titles: rows top-down from category 0, columns left-right from category n.
   GameObject* rows = game.VEntry->Parent();
