@@ -38,25 +38,26 @@ std::string Reason(const std::string& what, const fs::path& p, int err) {
   return what + " " + p.string() + ": " + std::strerror(err);
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Returns close's result so that a late write error is not lost.
-  int Close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
+void SyncFolder(const fs::path& folder) {
+  // Makes the rename itself durable; some file systems refuse fsync on folders, and
+  // the data is already safe in either name then, so a failure here is not reported.
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
- private:
-  int fd_;
-};
+}  // namespace
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int UniqueFd::Close() {
+  const int r = ::close(fd_);
+  fd_ = -1;
+  return r;
+}
 
 bool WriteAll(int fd, std::span<const std::uint8_t> data) {
   std::size_t done = 0;
@@ -70,17 +71,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
   }
   return true;
 }
-
-void SyncFolder(const fs::path& folder) {
-  // Makes the rename itself durable; some file systems refuse fsync on folders, and
-  // the data is already safe in either name then, so a failure here is not reported.
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
 
 void SetAtomicWriteHook(std::function<void(AtomicWriteStage, const fs::path& temp)> hook) {
   std::lock_guard lock(HookMutex());
@@ -98,7 +88,7 @@ AtomicWriteResult WriteFileAtomically(const fs::path& target, std::span<const st
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
   if (fd.get() < 0) return {Status::OpenFailed, Reason("cannot create", temp, errno)};
 
   bool keepTemp = false;

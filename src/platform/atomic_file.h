@@ -33,4 +33,22 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
 // propagates); a hook may also end the process to model a crash. Empty: no hook.
 void SetAtomicWriteHook(std::function<void(AtomicWriteStage, const std::filesystem::path& temp)> hook);
 
+// Owns a POSIX file descriptor (negative: none) and closes it when it goes.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const noexcept { return fd_; }
+  // Closes now and returns close's result, so a late write error is not lost.
+  int Close();
+
+ private:
+  int fd_;
+};
+
+// Writes every byte, retrying after interruptions. False on a write error (errno set).
+bool WriteAll(int fd, std::span<const std::uint8_t> data);
+
 }  // namespace Orvek::Platform

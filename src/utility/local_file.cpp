@@ -38,25 +38,6 @@ bool IsRegularFile(const std::string& path) {
 
 std::string Errno(int err) { return std::strerror(err); }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int Close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
-
 int OpenFlags(LocalFile::FileOpenMode mode) {
   using M = LocalFile::FileOpenMode;
   switch (mode) {
@@ -76,29 +57,16 @@ int OpenFlags(LocalFile::FileOpenMode mode) {
   throw Utility::ArgumentOutOfRangeError("Enum value was out of legal range.", "mode");
 }
 
-bool WriteAll(int fd, const Bytes& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes in place for every mode but Create.
 std::int32_t SaveInPlace(const std::string& full, const std::string& name, const Bytes* data,
                          LocalFile::FileOpenMode mode) {
-  Fd fd(::open(full.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644));
+  Platform::UniqueFd fd(::open(full.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644));
   if (fd.get() < 0) throw Utility::IOError("Cannot open " + full + ": " + Errno(errno));
   if (!data) {
     Utility::Log::Error("Save Exception : {0}", name);
     return LocalFile::SaveOtherFailure;
   }
-  if (!WriteAll(fd.get(), *data) || fd.Close() != 0) {
+  if (!Platform::WriteAll(fd.get(), *data) || fd.Close() != 0) {
     Utility::Log::Error("Save IO Error : {0}", name);
     return LocalFile::SaveIOFailure;
   }
@@ -165,7 +133,7 @@ std::optional<Bytes> LocalFile::Load(std::string_view filename) {
 
   std::error_code ec;
   const auto size = fs::file_size(full, ec);
-  Fd fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
+  Platform::UniqueFd fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw Utility::IOError("Cannot open " + full + ": " + Errno(errno));
   // Files are read in one buffer whose length is a 32-bit count.
   if (ec || size > static_cast<std::uintmax_t>(INT32_MAX)) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "utility/log.h"
 
 namespace {

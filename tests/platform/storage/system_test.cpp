@@ -6,7 +6,7 @@
 #include "platform/android.h"
 #include "platform/atomic_file.h"
 #include "platform/system_info.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "utility/errors.h"
 
 namespace {

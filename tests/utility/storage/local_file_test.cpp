@@ -11,7 +11,7 @@
 #include "platform/android.h"
 #include "platform/atomic_file.h"
 #include "platform/tasks.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "utility/errors.h"
 #include "utility/log.h"
 

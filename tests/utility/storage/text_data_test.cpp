@@ -4,7 +4,7 @@
 
 #include "platform/resource_store.h"
 #include "platform/system_info.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "utility/errors.h"
 #include "utility/log.h"
 
