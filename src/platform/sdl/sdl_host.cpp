@@ -206,9 +206,13 @@ std::string PreferredLanguage() {
 }
 
 bool DisplayAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = SDL_GetNumVideoDisplays() > 0;
+  // With no screen SDL falls back to drivers that open invisible windows; a window
+  // nobody can see is no display, unless those drivers were asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  bool ok = SDL_GetNumVideoDisplays() > 0 && (!invisible || (asked && SDL_strcmp(asked, driver) == 0));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
