@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "support/game_env.h"
 #include "platform/android.h"
 #include "platform/headless/fake_ads.h"
 #include "platform/headless/headless_engine.h"
@@ -73,17 +74,7 @@ inline const std::string kFailure = "CommonDialog Sorry/No video is available ri
 class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("screens_ads_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    Android::SetFilesDir(dir_.string());
-    Settings::Reload();
-    ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
-    Templates::ClearCache();
-    Orvek::TextData::Reset();
-    Orvek::TextData::SetLanguage("en");
+    env_.SetUp("screens_ads");
     BuildSettings::Reset();
     AdUtil::Reset();
     AdFlow::ResetAdCount();
@@ -106,12 +97,7 @@ class AdsFixture : public ::testing::Test {
     Ads::SetService(nullptr);
     Ads::SetVideoService(nullptr);
     BuildSettings::Reset();
-    Android::SetFilesDir("");
-    Settings::Reload();
-    ResourceStore::SetResourceRoot({});
-    Templates::ClearCache();
-    Orvek::TextData::Reset();
-    std::filesystem::remove_all(dir_);
+    env_.TearDown();
   }
 
   // The service finishes initialising (on its thread); the next frame hands it over.
@@ -126,7 +112,7 @@ class AdsFixture : public ::testing::Test {
   CapturingLogSink log;
 
  private:
-  std::filesystem::path dir_;
+  TestSupport::GameEnvironment env_;
 };
 
 }  // namespace AdsTest

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/android.h"
+#include "support/game_env.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/resource_store.h"
 #include "platform/settings.h"
@@ -61,18 +62,8 @@ inline std::shared_ptr<Sprite> SpriteAt(std::string path) {
 class WidgetsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("screens_widgets_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    Android::SetFilesDir(dir_.string());
-    Settings::Reload();
-    ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
-    Templates::ClearCache();
+    env_.SetUp("screens_widgets");
     Orvek::BindingColorAsset::ClearCache();
-    Orvek::TextData::Reset();
-    Orvek::TextData::SetLanguage("en");
     Sound::SetMasterVolume(1);
 
     engine = std::make_unique<Headless::HeadlessEngine>();
@@ -88,13 +79,8 @@ class WidgetsFixture : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     Sound::SetMasterVolume(1);
-    Android::SetFilesDir("");
-    Settings::Reload();
-    ResourceStore::SetResourceRoot({});
-    Templates::ClearCache();
     Orvek::BindingColorAsset::ClearCache();
-    Orvek::TextData::Reset();
-    std::filesystem::remove_all(dir_);
+    env_.TearDown();
   }
 
   // A widget centred in its parent unless anchors say otherwise.
@@ -121,7 +107,7 @@ class WidgetsFixture : public ::testing::Test {
   CapturingLogSink log;
 
  private:
-  std::filesystem::path dir_;
+  TestSupport::GameEnvironment env_;
 };
 
 inline bool SameColor(Rgba a, Rgba b) {
