@@ -29,6 +29,22 @@ namespace Orvek::Platform {
 class Canvas;
 class RectTransform;
 
+// Where something sits in a box: text in its label, children in their group.
+enum class Alignment : int {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+const EnumNames& AlignmentNames();
+// 0 at the left or top, 0.5 in the middle, 1 at the right or bottom (axis 0 is x).
+float AlignmentFraction(Alignment a, int axis);
+
 namespace Ui {
 // The screen the canvases scale to, in pixels (1080 x 1920 until a backend sets it).
 Vec2 ScreenSize();

@@ -59,21 +59,8 @@ class TapArea : public Graphic {
   bool Draws() const override { return false; }
 };
 
-enum class TextAlignment : int {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
+using TextAlignment = Alignment;
 // Horizontal and vertical fractions (0 left/top, 1 right/bottom).
-float AlignmentX(TextAlignment a);
-float AlignmentY(TextAlignment a);
-const EnumNames& TextAlignmentNames();
 
 // A text label; "<b>...</b>" marks bold runs. Sizes come from the current text
 // metrics (services.h), so headless runs lay text out with fixed metrics.

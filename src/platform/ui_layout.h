@@ -44,18 +44,7 @@ class LayoutElement : public UiComponent {
 };
 
 // Where a group puts its children when they take less room than it has.
-enum class ChildAlignment : int {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
-const EnumNames& ChildAlignmentNames();
+using ChildAlignment = Alignment;
 
 class LayoutGroup : public UiComponent {
  public:

@@ -133,12 +133,12 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
       item.alignment = label->Alignment();
       const auto& lines = label->Lines(local.width);
       float total = float(lines.size()) * label->LineHeight();
-      float top = (local.height - total) * AlignmentY(label->Alignment());
+      float top = (local.height - total) * AlignmentFraction(label->Alignment(), 1);
       for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawTextLine dl;
         dl.runs = lines[i].runs;
         dl.width = lines[i].width * sx;
-        dl.x = (local.width - lines[i].width) * AlignmentX(label->Alignment()) * sx;
+        dl.x = (local.width - lines[i].width) * AlignmentFraction(label->Alignment(), 0) * sx;
         dl.y = (top + float(i) * label->LineHeight()) * sy;
         item.lines.push_back(std::move(dl));
       }

@@ -7,6 +7,17 @@
 
 namespace Orvek::Platform {
 
+const EnumNames& AlignmentNames() {
+  static const EnumNames names{"UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                               "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+  return names;
+}
+
+float AlignmentFraction(Alignment a, int axis) {
+  const int i = static_cast<int>(a);
+  return static_cast<float>(axis == 0 ? i % 3 : i / 3) * 0.5f;
+}
+
 namespace {
 Vec2 gScreen{1080, 1920};
 std::uint64_t gLayoutGeneration = 1;

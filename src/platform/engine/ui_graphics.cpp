@@ -18,13 +18,6 @@ void Image::VisitFields(FieldVisitor& v) {
   v.Field("cornerRadius", cornerRadius);
 }
 
-const EnumNames& TextAlignmentNames() {
-  static const EnumNames names{"UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                               "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
-  return names;
-}
-float AlignmentX(TextAlignment a) { return float(int(a) % 3) * 0.5f; }
-float AlignmentY(TextAlignment a) { return float(int(a) / 3) * 0.5f; }
 
 void TextLabel::SetText(std::string t) {
   if (t == text) return;
@@ -78,7 +71,7 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   Graphic::VisitFields(v);
   v.Field("text", text);
   v.Field("fontSize", fontSize);
-  v.Enum("alignment", alignment, TextAlignmentNames());
+  v.Enum("alignment", alignment, AlignmentNames());
   v.Field("wrap", wrap);
 }
 

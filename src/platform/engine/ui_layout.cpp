@@ -45,11 +45,6 @@ void LayoutElement::VisitFields(FieldVisitor& v) {
   v.Field("ignoreLayout", ignoreLayout);
 }
 
-const EnumNames& ChildAlignmentNames() {
-  static const EnumNames names{"UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                               "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
-  return names;
-}
 
 void LayoutGroup::SetPadding(Padding p) {
   if (p == padding) return;
@@ -61,7 +56,7 @@ void LayoutGroup::SetChildAlignment(ChildAlignment a) { SetDirty(childAlignment,
 void LayoutGroup::VisitFields(FieldVisitor& v) {
   UiComponent::VisitFields(v);
   v.Field("padding", padding);
-  v.Enum("childAlignment", childAlignment, ChildAlignmentNames());
+  v.Enum("childAlignment", childAlignment, AlignmentNames());
 }
 
 void GridLayout::SetCellSize(Vec2 v) { SetDirty(cellSize, v); }
@@ -182,11 +177,6 @@ float AnchorSpan(const RectTransform& rt, int axis) {
 float Comp(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float& Slot(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-float AlignFraction(ChildAlignment a, int axis) {
-  int i = int(a);
-  return axis == 0 ? float(i % 3) * 0.5f : float(i / 3) * 0.5f;
-}
-
 LinearSpec SpecFor(const LinearLayout& g, int axis, bool main) {
   LinearSpec s;
   const Padding& p = g.padding;
@@ -195,7 +185,7 @@ LinearSpec SpecFor(const LinearLayout& g, int axis, bool main) {
   s.spacing = main ? g.spacing : 0;
   s.controlSize = axis == 0 ? g.controlChildWidth : g.controlChildHeight;
   s.forceExpand = axis == 0 ? g.forceExpandWidth : g.forceExpandHeight;
-  s.alignment = AlignFraction(g.childAlignment, axis);
+  s.alignment = AlignmentFraction(g.childAlignment, axis);
   return s;
 }
 
@@ -287,7 +277,7 @@ void SetSizes(Cache& cache, int axis) {
       GridSpec spec = grid->Spec();
       int cols = GridColumns(spec, n.size[0]);
       Vec2 content = GridContentSize(spec, cols, int(kids.size()));
-      float lead = (n.size[axis] - Comp(content, axis)) * AlignFraction(grid->childAlignment, axis);
+      float lead = (n.size[axis] - Comp(content, axis)) * AlignmentFraction(grid->childAlignment, axis);
       for (std::size_t i = 0; i < kids.size(); ++i) {
         Node& ch = cache.nodes[std::size_t(kids[i])];
         ch.size[axis] = Comp(spec.cellSize, axis);

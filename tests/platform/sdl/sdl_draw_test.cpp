@@ -45,6 +45,17 @@ class SdlDraw : public ::testing::Test {
 };
 }  // namespace
 
+TEST_F(SdlDraw, MetricsUseAFaceThatDrawsJapanese) {
+  // A face without the glyph measures a box or nothing; the CJK face measures a kanji
+  // about as wide as its size, and bold is never narrower.
+  SdlTextMetrics metrics(*fonts_);
+  float w = metrics.RunWidth("日", false, 40);
+  EXPECT_GT(w, 30);
+  EXPECT_LT(w, 50);
+  EXPECT_GE(metrics.RunWidth("bold", true, 40), metrics.RunWidth("bold", false, 40));
+  EXPECT_GT(metrics.LineHeight(40), 40);
+}
+
 TEST_F(SdlDraw, ColoursAlphaClipAndTurnsLandWhereExpected) {
   std::vector<DrawItem> items;
   items.push_back(Box({0, 0, 100, 100}, {1, 0, 0, 1}));
