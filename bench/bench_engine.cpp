@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/headless/headless_engine.h"
-#include "platform/templates.h"
-#include "platform/ui_element.h"
-#include "platform/ui_event_system.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_layout.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/templates.h"
+#include "engine/ui_element.h"
+#include "engine/ui_event_system.h"
+#include "engine/ui_graphics.h"
+#include "engine/ui_layout.h"
 
 using namespace Orvek::Platform;
 

@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "base/format.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/templates.h"
+#include "engine/ui.h"
 #include "framework/root_view_controller_manager.h"
 #include "platform/android.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/resource_store.h"
-#include "platform/templates.h"
-#include "platform/ui.h"
 #include "puzzle/grid_pos.h"
 #include "screens/in_game_view_controller.h"
-#include "utility/format.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 using namespace Orvek;
 using LogicPuzzle::InGameViewController;

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json_reader.h"
-#include "utility/json/json_operation.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_reader.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/json/json_operation.h"
 
 namespace {
 

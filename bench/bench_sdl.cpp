@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/sdl/sdl_host.h"
-#include "platform/ui.h"
+#include "backends/sdl/sdl_host.h"
+#include "engine/ui.h"
 
 using namespace Orvek::Platform;
 

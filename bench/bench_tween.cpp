@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "engine/headless/headless_engine.h"
+#include "engine/ui_graphics.h"
 #include "framework/tween/tween_alpha.h"
 #include "framework/tween/tween_color.h"
 #include "framework/tween/tween_position.h"
 #include "framework/tween/tween_scale.h"
-#include "platform/headless/headless_engine.h"
-#include "platform/ui_graphics.h"
 
 using namespace Orvek;
 using Orvek::Platform::GameObject;

@@ -5,7 +5,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libunibreak-dev libfontconfig-dev fonts-noto-cjk
+  libunibreak-dev libfontconfig-dev fonts-noto-cjk python3
 )
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/errors.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_patch.h"
+#include "base/json/json_pointer.h"
+#include "base/json/json_reader.h"
 #include "cli_registry.h"
-#include "platform/json_reader.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
-#include "utility/json/json_patch.h"
-#include "utility/json/json_pointer.h"
 
 namespace LogicGridCli {
 namespace {

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/errors.h"
 #include "cli_registry.h"
-#include "utility/errors.h"
 
 namespace LogicGridCli {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
 #include "cli_registry.h"
-#include "platform/json_reader.h"
 #include "platform/resource_store.h"
 #include "puzzle/exact_solver.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/json/json_operation.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicGridCli {
 namespace {

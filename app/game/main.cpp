@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/sdl/sdl_host.h"
+#include "base/errors.h"
+#include "base/log.h"
+#include "engine/templates.h"
 #include "platform/android.h"
 #include "platform/resource_store.h"
-#include "platform/sdl/sdl_host.h"
 #include "platform/system_info.h"
-#include "platform/templates.h"
 #include "screens/build_settings.h"
 #include "script.h"
-#include "utility/errors.h"
-#include "utility/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/sdl/sdl_host.h"
+#include "backends/sdl/sdl_host.h"
 
 namespace LogicGridGame {
 

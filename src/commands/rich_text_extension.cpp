@@ -3,50 +3,23 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/text_codec.h"
-#include "utility/errors.h"
-#include "utility/format.h"
-#include "utility/json/json_operation.h"
-#include "utility/log.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/json/json_operation.h"
+#include "base/log.h"
+#include "base/text_codec.h"
+#include "base/utf8.h"
 
 namespace Orvek::Utility {
 
 namespace {
 
-// Length in bytes of the character at i: a well-formed UTF-8 sequence (no overlongs,
-// no surrogates, at most U+10FFFF), or 1 for a byte that starts none.
+// Length in bytes of the character at i (1 for a byte that starts no well-formed
+// sequence, which reads as U+FFFD).
 std::size_t CharLength(std::string_view s, std::size_t i, char32_t* codePoint = nullptr) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  // A stray byte reads as U+FFFD, so that e.g. a lone 0x85 is not taken for NEL.
-  if (codePoint) *codePoint = c < 0x80 ? c : 0xFFFD;
-  if (c < 0x80) return 1;
-  std::size_t n;
-  char32_t cp;
-  char32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 1;
-  }
-  if (s.size() - i < n) return 1;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 1;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
-  if (codePoint) *codePoint = cp;
-  return n;
-}
-
-std::size_t CharCount(std::string_view s) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++count;
-  return count;
+  const auto ch = Utf8::Decode(s, i);
+  if (codePoint) *codePoint = ch.codePoint;
+  return ch.length;
 }
 
 // Byte offset of character number n (the end when the text is shorter).
@@ -418,7 +391,7 @@ std::string RichTextExtension::RemoveMarkup(std::string_view text, const std::ve
 }
 
 int RichTextExtension::Length(std::string_view text, const std::vector<std::string>& supportedTags) {
-  const std::size_t n = CharCount(RemoveMarkup(text, supportedTags));
+  const std::size_t n = Utf8::Count(RemoveMarkup(text, supportedTags));
   return n > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                         : static_cast<int>(n);
 }

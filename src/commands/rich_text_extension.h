@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "utility/json/json_value.h"
+#include "base/json/json_value.h"
 
 namespace Orvek::Utility {
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/services.h"
-#include "platform/text_codec.h"
-#include "utility/log.h"
+#include "base/log.h"
+#include "base/text_codec.h"
+#include "engine/services.h"
 
 namespace Orvek::Utility {
 

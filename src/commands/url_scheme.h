@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/json_value.h"
 #include "commands/rich_text_extension.h"
-#include "utility/json/json_value.h"
 
 namespace Orvek::Utility {
 

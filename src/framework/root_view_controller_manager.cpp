@@ -1,7 +1,7 @@
 #include "framework/root_view_controller_manager.h"
 
-#include "platform/services.h"
-#include "utility/log.h"
+#include "base/log.h"
+#include "engine/services.h"
 
 namespace Orvek {
 

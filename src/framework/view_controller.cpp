@@ -1,8 +1,8 @@
 #include "framework/view_controller.h"
 
+#include "base/log.h"
+#include "engine/ui.h"
 #include "framework/view_controller_manager.h"
-#include "platform/ui.h"
-#include "utility/log.h"
 
 namespace Orvek {
 

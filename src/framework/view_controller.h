@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/fields.h"
-#include "platform/scene.h"
-#include "utility/json/json_value.h"
+#include "base/json/json_value.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
 
 namespace Orvek {
 

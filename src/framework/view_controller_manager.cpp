@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "commands/menu_url_scheme.h"
+#include "base/json/json_operation.h"
+#include "base/log.h"
 #include "commands/url_scheme.h"
-#include "platform/ui.h"
-#include "utility/asset_manager.h"
-#include "utility/json/json_operation.h"
-#include "utility/log.h"
+#include "engine/ui.h"
+#include "framework/menu_url_scheme.h"
+#include "storage/asset_manager.h"
 
 namespace Orvek {
 

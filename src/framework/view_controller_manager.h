@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/templates.h"
 #include "framework/view_controller.h"
-#include "platform/templates.h"
 
 namespace Orvek {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "utility/errors.h"
+#include "base/errors.h"
 
 namespace Orvek::Platform::Android {
 namespace fs = std::filesystem;

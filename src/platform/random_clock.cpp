@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "utility/errors.h"
+#include "base/errors.h"
 
 namespace Orvek::Platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "utility/log.h"
+#include "base/log.h"
 
 namespace Orvek::Platform {
 namespace fs = std::filesystem;

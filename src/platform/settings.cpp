@@ -4,10 +4,10 @@
 #include <mutex>
 #include <optional>
 
+#include "base/json/json_reader.h"
+#include "base/log.h"
 #include "platform/android.h"
 #include "platform/atomic_file.h"
-#include "platform/json_reader.h"
-#include "utility/log.h"
 
 namespace Orvek::Platform::Settings {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "utility/log.h"
+#include "base/log.h"
 
 namespace Orvek::Platform {
 namespace {

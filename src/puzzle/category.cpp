@@ -1,29 +1,14 @@
 #include "puzzle/category.h"
 
-#include "utility/errors.h"
-#include "utility/text_data.h"
+#include "base/errors.h"
+#include "base/utf8.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 
 namespace {
 
 bool IsAsciiLetter(unsigned char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-// Codes come from letters in practice, but a code set directly may be any unit.
-std::string Utf8Of(char16_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -40,7 +25,9 @@ Category::Category(const char* c) : Category(c ? std::string_view(c) : std::stri
 
 std::string Category::ToString() const {
   if (code_ == 0) return "";
-  return Utf8Of(code_);
+  std::string out;
+  Orvek::Utility::Utf8::Append(out, code_);
+  return out;
 }
 
 std::string Category::ToReadableString() const { return Orvek::TextData::Text(ToString()); }

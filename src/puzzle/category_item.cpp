@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "utility/errors.h"
-#include "utility/text_data.h"
+#include "base/errors.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

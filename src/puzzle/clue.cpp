@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "utility/errors.h"
-#include "utility/format.h"
-#include "utility/text_data.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <string>
 
-#include "utility/errors.h"
+#include "base/errors.h"
 
 namespace LogicPuzzle {
 

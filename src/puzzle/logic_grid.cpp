@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "utility/errors.h"
-#include "utility/format.h"
+#include "base/errors.h"
+#include "base/format.h"
 
 namespace LogicPuzzle {
 

@@ -15,12 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/json/json_value.h"
 #include "puzzle/category.h"
 #include "puzzle/category_item.h"
 #include "puzzle/clue.h"
 #include "puzzle/grid_pos.h"
 #include "puzzle/puzzle_data.h"
-#include "utility/json/json_value.h"
 
 namespace LogicPuzzle {
 

@@ -2,10 +2,10 @@
 // the grid forces. The generator drives the same rules to decide when its clues suffice.
 #include <string>
 
+#include "base/errors.h"
+#include "base/format.h"
 #include "puzzle/logic_grid.h"
-#include "utility/errors.h"
-#include "utility/format.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

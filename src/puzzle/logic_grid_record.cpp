@@ -1,8 +1,8 @@
 // The game record: the puzzle, the level, the move history and the play time. Marks
 // are not stored; they are rebuilt by replaying the history.
+#include "base/errors.h"
+#include "base/json/json_operation.h"
 #include "puzzle/logic_grid.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
 
 namespace LogicPuzzle {
 

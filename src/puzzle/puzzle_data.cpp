@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/json/json_operation.h"
+#include "base/log.h"
 #include "puzzle/logic_grid.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 

@@ -3,10 +3,10 @@
 // generator from a random source or read back from its record form.
 #include <vector>
 
+#include "base/json/json_value.h"
 #include "puzzle/category_item.h"
 #include "puzzle/clue.h"
 #include "puzzle/randomizer_interface.h"
-#include "utility/json/json_value.h"
 
 namespace LogicPuzzle {
 

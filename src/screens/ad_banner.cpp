@@ -1,11 +1,11 @@
 #include "screens/ad_banner.h"
 
+#include "base/log.h"
+#include "engine/ui.h"
 #include "platform/system_info.h"
 #include "platform/tasks.h"
-#include "platform/ui.h"
 #include "screens/ad_util.h"
 #include "screens/build_settings.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 

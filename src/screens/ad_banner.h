@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/fields.h"
+#include "engine/scene.h"
 #include "platform/ads.h"
-#include "platform/fields.h"
-#include "platform/scene.h"
 
 namespace LogicPuzzle {
 

@@ -5,7 +5,7 @@
 #include "platform/settings.h"
 #include "screens/ad_util.h"
 #include "screens/build_settings.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

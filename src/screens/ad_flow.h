@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "base/json/json_value.h"
 #include "platform/ads.h"
-#include "utility/json/json_value.h"
 
 namespace LogicPuzzle {
 

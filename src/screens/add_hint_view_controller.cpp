@@ -1,7 +1,7 @@
 #include "screens/add_hint_view_controller.h"
 
 #include "commands/url_scheme.h"
-#include "platform/fields.h"
+#include "engine/fields.h"
 #include "screens/ad_flow.h"
 #include "screens/build_settings.h"
 

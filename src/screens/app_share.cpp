@@ -1,6 +1,6 @@
 #include "screens/app_share.h"
 
-#include "platform/services.h"
+#include "engine/services.h"
 #include "platform/system_info.h"
 
 #ifndef LOGICGRID_MORE_GAMES_URL

@@ -3,8 +3,8 @@
 // the copy succeeds. A binding stays enabled (and retries every frame) until its first
 // successful copy, then disables itself; SourceChanged re-arms it in the modes that
 // follow their source.
-#include "platform/fields.h"
-#include "platform/scene.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
 
 namespace Orvek {
 

@@ -1,6 +1,6 @@
 #include "screens/binding_color.h"
 
-#include "platform/ui_graphics.h"
+#include "engine/ui_graphics.h"
 
 namespace Orvek {
 

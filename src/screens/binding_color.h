@@ -3,7 +3,7 @@
 // always counts as done, so the binding disables itself after its first frame; whoever
 // changes the asset (the theme control) or switches to another asset (a clue line
 // marked used) calls OnBinding again.
-#include "platform/fields.h"
+#include "engine/fields.h"
 #include "screens/binding.h"
 #include "screens/binding_color_asset.h"
 

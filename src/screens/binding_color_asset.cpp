@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "platform/json_reader.h"
+#include "base/json/json_reader.h"
+#include "base/log.h"
 #include "platform/resource_store.h"
-#include "utility/log.h"
 
 namespace Orvek {
 

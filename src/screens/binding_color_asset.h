@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fields.h"
-#include "utility/json/json_value.h"
+#include "base/json/json_value.h"
+#include "engine/fields.h"
 
 namespace Orvek {
 

@@ -1,7 +1,7 @@
 #include "screens/binding_text_data.h"
 
-#include "platform/ui_element.h"
-#include "utility/text_data.h"
+#include "engine/ui_element.h"
+#include "storage/text_data.h"
 
 namespace Orvek {
 

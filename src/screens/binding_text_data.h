@@ -4,8 +4,8 @@
 // (SourceChanged, after a language change) translates the same id afresh.
 #include <string>
 
-#include "platform/fields.h"
-#include "platform/ui_graphics.h"
+#include "engine/fields.h"
+#include "engine/ui_graphics.h"
 #include "screens/binding.h"
 
 namespace Orvek {

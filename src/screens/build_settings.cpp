@@ -4,15 +4,15 @@
 #include <optional>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/json/json_reader.h"
+#include "base/log.h"
+#include "engine/ads_placeholder.h"
 #include "platform/ads.h"
-#include "platform/ads_placeholder.h"
-#include "platform/json_reader.h"
 #include "platform/resource_store.h"
 #include "platform/system_info.h"
 #include "screens/app_share.h"
-#include "utility/errors.h"
-#include "utility/log.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

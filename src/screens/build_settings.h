@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "utility/json/json_value.h"
+#include "base/json/json_value.h"
 
 namespace LogicPuzzle {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
-#include "platform/fields.h"
-#include "utility/json/json_operation.h"
+#include "engine/fields.h"
 
 namespace LogicPuzzle {
 

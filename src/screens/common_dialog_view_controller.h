@@ -4,8 +4,8 @@
 //
 // Ownership: owned by its scene object; the labels are borrowed from its own tree.
 // Main thread only.
+#include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
-#include "platform/ui_graphics.h"
 
 namespace LogicPuzzle {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An invisible tap target: occupies its rectangle for the event dispatcher and draws
 // nothing, so a control can get a larger or an invisible touch area.
-#include "platform/ui_graphics.h"
+#include "engine/ui_graphics.h"
 
 namespace Orvek {
 

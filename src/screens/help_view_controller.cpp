@@ -1,9 +1,9 @@
 #include "screens/help_view_controller.h"
 
+#include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
-#include "platform/fields.h"
+#include "engine/fields.h"
 #include "screens/app_share.h"
-#include "utility/json/json_operation.h"
 
 namespace LogicPuzzle {
 

@@ -1,8 +1,8 @@
 #include "screens/hint_view_controller.h"
 
+#include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
-#include "platform/fields.h"
-#include "utility/json/json_operation.h"
+#include "engine/fields.h"
 
 namespace LogicPuzzle {
 

@@ -5,8 +5,8 @@
 //
 // Ownership: owned by its scene object; the label is borrowed from its own tree; the
 // action is shared with the game screen that made it. Main thread only.
+#include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
-#include "platform/ui_graphics.h"
 
 namespace LogicPuzzle {
 

@@ -5,25 +5,25 @@
 #include <string>
 #include <utility>
 
+#include "base/format.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
+#include "base/log.h"
 #include "commands/url_scheme.h"
+#include "engine/services.h"
+#include "engine/ui_element.h"
+#include "engine/ui_layout.h"
+#include "engine/ui_scroll_view.h"
 #include "framework/root_view_controller_manager.h"
 #include "framework/tween/tween_alpha.h"
 #include "framework/view_controller_manager.h"
-#include "platform/json_reader.h"
-#include "platform/services.h"
-#include "platform/ui_element.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_scroll_view.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
 #include "screens/build_settings.h"
-#include "utility/asset_manager.h"
-#include "utility/format.h"
-#include "utility/json/json_operation.h"
-#include "utility/local_file.h"
-#include "utility/log.h"
-#include "utility/text_data.h"
+#include "storage/asset_manager.h"
+#include "storage/local_file.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

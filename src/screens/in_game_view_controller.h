@@ -22,11 +22,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/fields.h"
+#include "engine/ui_graphics.h"
 #include "framework/tween/tween_color.h"
 #include "framework/tween/tween_scale.h"
 #include "framework/tween_view_controller.h"
-#include "platform/fields.h"
-#include "platform/ui_graphics.h"
 #include "puzzle/logic_grid.h"
 #include "screens/ad_flow.h"
 #include "screens/binding_color_asset.h"

@@ -1,6 +1,6 @@
 #include "screens/layout_rotation_fitter.h"
 
-#include "utility/log.h"
+#include "base/log.h"
 
 namespace Orvek {
 

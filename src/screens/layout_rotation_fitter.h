@@ -2,9 +2,9 @@
 // Turns a child element by a quarter turn and sizes it to fill this element less the
 // margins: sideways texts such as the board's column titles. The child's width and
 // height are exchanged because it is turned.
-#include "platform/fields.h"
-#include "platform/ui_element.h"
-#include "platform/ui_layout.h"
+#include "engine/fields.h"
+#include "engine/ui_element.h"
+#include "engine/ui_layout.h"
 
 namespace Orvek {
 

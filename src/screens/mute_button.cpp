@@ -1,7 +1,7 @@
 #include "screens/mute_button.h"
 
 #include "commands/url_scheme.h"
-#include "platform/services.h"
+#include "engine/services.h"
 #include "platform/settings.h"
 
 namespace LogicPuzzle {

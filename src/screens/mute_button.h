@@ -2,9 +2,9 @@
 // The sound on/off control. The choice is the stored setting "MuteOption" (0 sound on,
 // 1 muted), read each time the control is enabled and written on every change; muting
 // sets the master volume of all sound to 0.
-#include "platform/fields.h"
-#include "platform/scene.h"
-#include "platform/ui_graphics.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
+#include "engine/ui_graphics.h"
 
 namespace LogicPuzzle {
 

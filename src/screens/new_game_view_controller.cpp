@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "commands/url_scheme.h"
+#include "engine/fields.h"
 #include "framework/view_controller_manager.h"
-#include "platform/fields.h"
 
 namespace LogicPuzzle {
 

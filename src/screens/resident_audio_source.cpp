@@ -1,7 +1,7 @@
 #include "screens/resident_audio_source.h"
 
+#include "base/log.h"
 #include "commands/url_scheme.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 
 namespace LogicPuzzle {
 

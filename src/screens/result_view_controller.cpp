@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "commands/url_scheme.h"
-#include "platform/fields.h"
-#include "utility/errors.h"
-#include "utility/text_data.h"
+#include "engine/fields.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 

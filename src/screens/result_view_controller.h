@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
-#include "platform/ui_graphics.h"
 #include "puzzle/logic_grid.h"
 
 namespace LogicPuzzle {

@@ -4,9 +4,9 @@
 // that moved more since the previous frame leads and the other takes its position and
 // loses its fling. Put one on either view, each naming the other, or one on the view
 // that scrolls on the axes to share.
-#include "platform/fields.h"
-#include "platform/scene.h"
-#include "platform/ui_scroll_view.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
+#include "engine/ui_scroll_view.h"
 
 namespace Orvek {
 

@@ -1,11 +1,11 @@
 #include "screens/theme_button.h"
 
+#include "base/json/json_reader.h"
+#include "base/log.h"
 #include "commands/url_scheme.h"
-#include "platform/json_reader.h"
 #include "platform/resource_store.h"
 #include "platform/settings.h"
 #include "screens/binding_color.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/scene.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
 #include "screens/binding_color_asset.h"
 
 namespace LogicPuzzle {

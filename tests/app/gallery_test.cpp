@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fields.h"
+#include "backends/sdl/sdl_host.h"
+#include "engine/fields.h"
+#include "engine/templates.h"
 #include "platform/resource_store.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/templates.h"
 #include "script.h"
 
 using namespace Orvek::Platform;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "utility/errors.h"
-#include "utility/format.h"
-#include "utility/log.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/log.h"
 
 namespace Orvek::Utility {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
-#include "utility/errors.h"
-#include "utility/log.h"
+#include "base/errors.h"
+#include "base/log.h"
+#include "engine/services.h"
 
 namespace Orvek::Utility {
 namespace {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json_reader.h"
-#include "utility/errors.h"
-#include "utility/format.h"
-#include "utility/json/json_operation.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
 
 using Orvek::Utility::JsonArray;
 using Orvek::Utility::JsonObject;

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
+#include "base/log.h"
 #include "commands/rich_text_extension.h"
-#include "utility/errors.h"
-#include "utility/log.h"
 
 using namespace Orvek::Utility;
 

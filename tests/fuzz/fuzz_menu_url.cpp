@@ -10,16 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "commands/menu_url_scheme.h"
+#include "base/log.h"
 #include "commands/url_scheme.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/services.h"
+#include "engine/templates.h"
+#include "engine/ui.h"
+#include "framework/menu_url_scheme.h"
 #include "framework/view_controller_manager.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/resource_store.h"
-#include "platform/services.h"
-#include "platform/templates.h"
-#include "platform/ui.h"
-#include "utility/asset_manager.h"
-#include "utility/log.h"
+#include "storage/asset_manager.h"
 
 using namespace Orvek;
 using Orvek::Platform::GameObject;

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json_reader.h"
+#include "base/errors.h"
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
 #include "puzzle/logic_grid.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
 
 using Orvek::Utility::JsonObject;
 using Orvek::Utility::JsonOperation;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/log.h"
 #include "commands/url_scheme.h"
-#include "platform/services.h"
-#include "utility/log.h"
+#include "engine/services.h"
 
 using namespace Orvek::Utility;
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/templates.h"
 #include "platform/android.h"
 #include "platform/resource_store.h"
 #include "platform/settings.h"
-#include "platform/templates.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace TestSupport {
 

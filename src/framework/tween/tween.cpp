@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "utility/log.h"
+#include "base/log.h"
 
 namespace Orvek {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fields.h"
-#include "platform/scene.h"
-#include "platform/services.h"
+#include "engine/fields.h"
+#include "engine/scene.h"
+#include "engine/services.h"
 
 namespace Orvek {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fades a widget group, or, when the object has none, a drawable widget's alpha.
+#include "engine/ui_graphics.h"
 #include "framework/tween/tween.h"
-#include "platform/ui_graphics.h"
 
 namespace Orvek {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui_graphics.h"
 #include "framework/tween/tween.h"
-#include "platform/ui_graphics.h"
 
 namespace Orvek {
 

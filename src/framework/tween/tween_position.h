@@ -1,8 +1,8 @@
 #pragma once
 // Moves an object: a widget by its anchored position (so it stays relative to its
 // anchors), any other object by its local position.
+#include "engine/ui_element.h"
 #include "framework/tween/tween.h"
-#include "platform/ui_element.h"
 
 namespace Orvek {
 

@@ -6,7 +6,7 @@
 
 #include "platform/resource_store.h"
 #include "puzzle/logic_grid.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle::Testing {
 

@@ -4,11 +4,11 @@
 
 #include <random>
 
+#include "base/errors.h"
 #include "board_fixture.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "reference_rules.h"
-#include "utility/errors.h"
 
 namespace LogicPuzzle {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/log.h"
 #include "board_fixture.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/errors.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "base/errors.h"
 #include "board_fixture.h"
-#include "utility/errors.h"
 
 namespace LogicPuzzle {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "board_fixture.h"
 #include "puzzle/logic_grid.h"
-#include "utility/errors.h"
 
 namespace LogicPuzzle {
 namespace {

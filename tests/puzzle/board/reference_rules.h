@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "puzzle/logic_grid.h"
-#include "utility/format.h"
 
 namespace LogicPuzzle::Reference {
 

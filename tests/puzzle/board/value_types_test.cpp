@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "board_fixture.h"
 #include "puzzle/category.h"
 #include "puzzle/category_item.h"
 #include "puzzle/clue.h"
 #include "puzzle/grid_pos.h"
-#include "utility/errors.h"
 
 namespace LogicPuzzle {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/errors.h"
 
 namespace LogicPuzzle {
 namespace {

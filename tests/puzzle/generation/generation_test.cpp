@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/json/json_operation.h"
+#include "base/log.h"
 #include "puzzle/exact_solver.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
-#include "utility/log.h"
 
 namespace LogicPuzzle {
 namespace {

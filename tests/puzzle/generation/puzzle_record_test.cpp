@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/json/json_operation.h"
 #include "platform/resource_store.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
-#include "utility/errors.h"
-#include "utility/json/json_operation.h"
-#include "utility/text_data.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 namespace {

@@ -1,0 +1,75 @@
+#pragma once
+// Renders the engine's draw list with an SDL renderer: solid and rounded rectangles,
+// tinted sprites, text lines, quarter turns and viewport clipping. Knows nothing of
+// widgets; everything arrives in screen pixels.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sdl_fonts.h"
+#include "backends/sdl/sdl_resources.h"
+#include "engine/services.h"
+#include "engine/ui_draw_list.h"
+
+namespace Orvek::Platform::Sdl {
+
+// Measures text with the same fonts the drawer uses, so layout matches what is drawn.
+class SdlTextMetrics : public ITextMetrics {
+ public:
+  explicit SdlTextMetrics(FontCache& fonts) : fonts_(fonts) {}
+  float RunWidth(std::string_view text, bool bold, float fontSize) override;
+  float LineHeight(float fontSize) override;
+
+ private:
+  FontCache& fonts_;
+};
+
+class Drawer {
+ public:
+  // Borrows the renderer and the font cache; reads sprites through reader. When the
+  // renderer draws into a surface of ours (offscreen), pass it as direct: solid fills
+  // are then written straight into it, which is several times faster than the
+  // software renderer's streaming fills for many small rectangles.
+  Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct = nullptr);
+  ~Drawer();
+  Drawer(const Drawer&) = delete;
+  Drawer& operator=(const Drawer&) = delete;
+
+  void Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor);
+
+ private:
+  struct LineTexture {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // kept for direct drawing (offscreen only)
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  LineTexture* Line(const std::vector<StyledRun>& runs, int pixelSize);
+  void Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns);
+  void Fill(SDL_FRect rect, float radius, SDL_Color color);
+  void FillDirect(SDL_FRect rect, float radius, SDL_Color color);
+  // Blends an unscaled white-on-transparent image tinted by color into the surface,
+  // turned by quarter turns about the centre of box (the unturned placement).
+  void BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color color, int quarterTurns);
+  void FreeLine(LineTexture& line);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* direct_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
+  FontCache& fonts_;
+  SpriteCache sprites_;
+  std::unordered_map<std::string, LineTexture> lines_;
+  std::uint64_t frame_ = 0;
+};
+
+// Fills a rectangle with rounded corners (radius in pixels, clamped to half the
+// shorter side) rotated by quarter turns about its centre.
+void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_Color color);
+
+}  // namespace Orvek::Platform::Sdl

@@ -1,0 +1,101 @@
+#include "backends/sdl/sdl_fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/log.h"
+
+namespace Orvek::Platform::Sdl {
+
+namespace {
+
+struct Match {
+  std::string path;
+  int index = 0;
+  std::string family;
+  bool coversJapanese = false;
+};
+
+std::optional<Match> FcFind(const char* pattern, bool bold) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!pat) return std::nullopt;
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!found) return std::nullopt;
+  Match m;
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  int index = 0;
+  FcLangSet* langs = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) m.path = reinterpret_cast<char*>(file);
+  if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) m.family = reinterpret_cast<char*>(family);
+  if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) m.index = index;
+  if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch)
+    m.coversJapanese = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+  FcPatternDestroy(found);
+  if (m.path.empty()) return std::nullopt;
+  return m;
+}
+
+}  // namespace
+
+std::optional<FontFace> FindFontFace(bool bold, const std::string& overridePath) {
+  std::string explicitPath = overridePath;
+  if (explicitPath.empty())
+    if (const char* env = std::getenv("LOGICGRID_FONT")) explicitPath = env;
+  if (!explicitPath.empty()) {
+    if (std::filesystem::exists(explicitPath)) return FontFace{explicitPath, 0};
+    Orvek::Utility::Log::Warning("Font file not found: {0}", explicitPath);
+  }
+  if (!FcInit()) return std::nullopt;
+  // fontconfig always answers with some font; accept a named family only when it is
+  // the one asked for, and the last resort only when it covers Japanese.
+  const std::pair<const char*, const char*> preferred[] = {{"Noto Sans CJK JP", "Noto Sans CJK JP"},
+                                                           {"IPAGothic", "IPAGothic"},
+                                                           {"IPAexGothic", "IPAexGothic"}};
+  for (const auto& [pattern, family] : preferred) {
+    auto m = FcFind(pattern, bold);
+    if (m && m->family == family) return FontFace{m->path, m->index};
+  }
+  auto m = FcFind(":lang=ja", bold);
+  if (m && m->coversJapanese) return FontFace{m->path, m->index};
+  return std::nullopt;
+}
+
+const char* FontInstallHint() {
+  return "no font covering Japanese was found; install one (apt-get install fonts-noto-cjk) or set LOGICGRID_FONT "
+         "to a font file";
+}
+
+FontCache::FontCache(FontFace regular, std::optional<FontFace> bold)
+    : regular_(std::move(regular)), bold_(std::move(bold)) {}
+
+FontCache::~FontCache() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+_TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+  if (pixelSize < 1) pixelSize = 1;
+  auto key = std::make_pair(pixelSize, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const FontFace& face = bold && bold_ ? *bold_ : regular_;
+  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  if (!font) {
+    Orvek::Utility::Log::Error("Cannot open font {0}: {1}", face.path, std::string(TTF_GetError()));
+  } else if (bold && !bold_) {
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // synthesised bold when no bold face exists
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+}  // namespace Orvek::Platform::Sdl

@@ -1,0 +1,67 @@
+#pragma once
+// The desktop host: SDL window (or offscreen surface), input, sound, fonts and the
+// frame loop around one engine scene. Installs the desktop implementations of the
+// engine's services (text metrics, sound output, URL opener, screen size) for its
+// lifetime and restores the defaults when it goes.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/json/json_value.h"
+#include "engine/scene.h"
+
+namespace Orvek::Platform::Sdl {
+
+struct HostOptions {
+  std::string title = "Logic Grid";
+  int width = 540;  // window size in window units, or offscreen size in pixels
+  int height = 960;
+  bool offscreen = false;
+  std::string fontPath;  // a font file to use instead of the fontconfig lookup
+};
+
+class Host {
+ public:
+  // Raises Orvek::Utility::Error with a clear reason when video, fonts or the window
+  // cannot be had (the message names what to install or how to run offscreen).
+  explicit Host(const HostOptions& options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Scene& GetScene();
+
+  // One frame of dt seconds: pending input becomes current, the main-thread queue is
+  // drained, the scene steps and the frame is drawn (and shown, in a window).
+  void Frame(float dt);
+  // The interactive loop until the window closes or the application quits. While
+  // nothing changes on screen and no input arrives it sleeps in the event wait instead
+  // of drawing, so an idle game costs next to nothing.
+  void Run();
+
+  // Script and test hooks, routed like a person's input.
+  bool Tap(std::string_view objectPath);
+  // A canvas point: layout units of the first root canvas, from its top-left corner.
+  bool TapAtCanvas(float x, float y);
+  void PressBack();
+  void Pause();
+  void Resume();
+  void Quit();
+  bool QuitRequested() const;
+
+  void SaveScreenshot(const std::string& path);
+  std::string DumpYaml() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when SDL can open a window here (a display is reachable).
+bool DisplayAvailable();
+
+// The user's preferred language as SDL reports it ("ja", "en", ...), or "" when it
+// does not know.
+std::string PreferredLanguage();
+
+}  // namespace Orvek::Platform::Sdl

@@ -1,0 +1,75 @@
+#include "backends/sdl/sdl_target.h"
+
+#include <SDL_image.h>
+
+#include "base/errors.h"
+#include "base/log.h"
+
+namespace Orvek::Platform::Sdl {
+
+std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Orvek::Utility::Error(std::string("cannot start video: ") + SDL_GetError());
+  std::unique_ptr<RenderTarget> t(new RenderTarget());
+  t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!t->window_) throw Orvek::Utility::Error(std::string("cannot open a window: ") + SDL_GetError());
+  t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!t->renderer_) {
+    Orvek::Utility::Log::Warning("No hardware renderer ({0}); drawing in software.", std::string(SDL_GetError()));
+    t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
+    t->software_ = true;
+  }
+  if (!t->renderer_) throw Orvek::Utility::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::OpenOffscreen(int width, int height) {
+  std::unique_ptr<RenderTarget> t(new RenderTarget());
+  t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!t->surface_) throw Orvek::Utility::Error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+  t->renderer_ = SDL_CreateSoftwareRenderer(t->surface_);
+  if (!t->renderer_) throw Orvek::Utility::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+  t->software_ = true;
+  SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+RenderTarget::~RenderTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void RenderTarget::PixelSize(int& width, int& height) const {
+  if (surface_) {
+    width = surface_->w;
+    height = surface_->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+  }
+}
+
+void RenderTarget::SavePng(const std::string& path) const {
+  int w = 0, h = 0;
+  PixelSize(w, h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) throw Orvek::Utility::IOError(std::string("cannot take a screenshot: ") + SDL_GetError());
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+  // The frame is opaque; keep stray alpha from blended draws out of the file.
+  if (ok) {
+    auto* px = static_cast<Uint8*>(shot->pixels);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+  }
+  ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+  SDL_FreeSurface(shot);
+  if (!ok) throw Orvek::Utility::IOError("cannot write screenshot '" + path + "': " + SDL_GetError());
+}
+
+void RenderTarget::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace Orvek::Platform::Sdl

@@ -1,0 +1,183 @@
+#include "engine/services.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/log.h"
+#include "base/utf8.h"
+#include "engine/text_layout.h"
+#include "platform/tasks.h"
+
+namespace Orvek::Platform {
+
+// ---------------------------------------------------------------- keys
+
+namespace {
+struct KeyState {
+  std::set<int> pending;
+  std::set<int> current;
+};
+KeyState& KeysNow() {
+  static KeyState s;
+  return s;
+}
+}  // namespace
+
+bool Keys::WentDown(int code) { return KeysNow().current.count(code) != 0; }
+void Keys::Press(int code) { KeysNow().pending.insert(code); }
+void Keys::BeginFrame() {
+  auto& s = KeysNow();
+  s.current = std::move(s.pending);
+  s.pending.clear();
+}
+void Keys::Clear() {
+  KeysNow().pending.clear();
+  KeysNow().current.clear();
+}
+
+// ---------------------------------------------------------------- time
+
+namespace {
+struct TimeState {
+  float unscaled = 0;
+  float scale = 1;
+  double real = 0;
+};
+TimeState& TimeNow() {
+  static TimeState t;
+  return t;
+}
+}  // namespace
+
+float FrameTime::Delta() { return TimeNow().unscaled * TimeNow().scale; }
+float FrameTime::UnscaledDelta() { return TimeNow().unscaled; }
+double FrameTime::RealTime() { return TimeNow().real; }
+float FrameTime::Scale() { return TimeNow().scale; }
+void FrameTime::SetScale(float scale) { TimeNow().scale = scale > 0 ? scale : 0; }
+void FrameTime::BeginFrame(float dt) {
+  auto& t = TimeNow();
+  t.unscaled = dt > 0 ? dt : 0;
+  t.real += t.unscaled;
+}
+void FrameTime::SetRealTime(double seconds) { TimeNow().real = seconds; }
+void FrameTime::Reset() { TimeNow() = TimeState{}; }
+
+// ---------------------------------------------------------------- curves
+
+AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
+  std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+}
+
+AnimationCurve AnimationCurve::Linear01() { return AnimationCurve({{0, 0, 0, 1}, {1, 1, 1, 0}}); }
+
+void AnimationCurve::AddKey(CurveKey key) {
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
+                             [](float t, const CurveKey& k) { return t < k.time; });
+  keys_.insert(it, key);
+}
+
+float AnimationCurve::Evaluate(float time) const {
+  if (keys_.empty()) return 0;
+  if (time <= keys_.front().time) return keys_.front().value;
+  if (time >= keys_.back().time) return keys_.back().value;
+  auto hi = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
+  const CurveKey& b = *hi;
+  const CurveKey& a = *(hi - 1);
+  const float span = b.time - a.time;
+  if (span <= 0) return b.value;
+  const float t = (time - a.time) / span;
+  const float t2 = t * t, t3 = t2 * t;
+  const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+  return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+// ---------------------------------------------------------------- sound
+
+namespace {
+struct SoundState {
+  std::shared_ptr<ISoundOutput> output;
+  float master = 1;
+};
+SoundState& SoundNow() {
+  static SoundState s;
+  return s;
+}
+float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+}  // namespace
+
+void Sound::PlayOneShot(const SoundClip* clip, float volume) {
+  if (!clip) return;
+  if (auto& out = SoundNow().output) out->PlayOneShot(*clip, Clamp01(volume));
+}
+float Sound::MasterVolume() { return SoundNow().master; }
+void Sound::SetMasterVolume(float volume) {
+  auto& s = SoundNow();
+  s.master = Clamp01(volume);
+  if (s.output) s.output->SetMasterVolume(s.master);
+}
+void Sound::SetOutput(std::shared_ptr<ISoundOutput> output) {
+  auto& s = SoundNow();
+  s.output = std::move(output);
+  if (s.output) s.output->SetMasterVolume(s.master);
+}
+
+// ---------------------------------------------------------------- URLs
+
+namespace {
+std::shared_ptr<IUrlOpener>& UrlOpener() {
+  static std::shared_ptr<IUrlOpener> opener;
+  return opener;
+}
+}  // namespace
+
+void Url::Open(const std::string& url) {
+  if (auto& o = UrlOpener())
+    o->Open(url);
+  else
+    Utility::Log::Info("Open URL: {0}", url);
+}
+void Url::SetOpener(std::shared_ptr<IUrlOpener> opener) { UrlOpener() = std::move(opener); }
+
+// ---------------------------------------------------------------- text metrics
+
+TextSize ITextMetrics::Measure(std::string_view markup, float fontSize, float maxWidth) {
+  const auto lines =
+      LayoutText(markup, maxWidth, [&](std::string_view run, bool bold) { return RunWidth(run, bold, fontSize); });
+  TextSize size;
+  for (const auto& l : lines) size.width = std::max(size.width, l.width);
+  size.height = static_cast<float>(lines.size()) * LineHeight(fontSize);
+  return size;
+}
+
+float FixedTextMetrics::RunWidth(std::string_view text, bool bold, float fontSize) {
+  float em = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto ch = Orvek::Utility::Utf8::Decode(text, i);
+    i += ch.length;
+    em += ch.codePoint >= 0x1100 ? 1.0f : bold ? 0.6f : 0.5f;
+  }
+  return em * fontSize;
+}
+
+namespace {
+std::shared_ptr<ITextMetrics>& Metrics() {
+  static std::shared_ptr<ITextMetrics> m = std::make_shared<FixedTextMetrics>();
+  return m;
+}
+}  // namespace
+
+ITextMetrics& TextMetrics::Current() { return *Metrics(); }
+void TextMetrics::Set(std::shared_ptr<ITextMetrics> metrics) {
+  Metrics() = metrics ? std::move(metrics) : std::make_shared<FixedTextMetrics>();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void RunFrame(Scene& scene, float dt) {
+  Keys::BeginFrame();
+  FrameTime::BeginFrame(dt);
+  MainQueue()->RunPending();
+  scene.Step();
+}
+
+}  // namespace Orvek::Platform

@@ -1,0 +1,155 @@
+#include "engine/ui_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/ui_layout_pass.h"
+#include "engine/ui_scroll_view.h"
+
+namespace Orvek::Platform {
+
+namespace detail {
+namespace {
+// Sibling indices from the scene root down: scene order as a sortable key.
+std::vector<int> OrderKey(const GameObject* o) {
+  std::vector<int> key;
+  for (; o; o = o->Parent()) key.push_back(o->SiblingIndex());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+struct Walker {
+  std::vector<WidgetEntry>& out;
+  std::vector<const GameObject*> viewports;
+
+  void Walk(const GameObject& o, GroupState gs, bool clipped, Rect clip) {
+    if (!o.ActiveSelf()) return;
+    std::size_t first = out.size();
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+      auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
+      if (!ui || !ui->Enabled()) continue;
+      if (ui->UiKind() == UiComponent::Kind::Graphic) {
+        out.push_back({static_cast<Graphic*>(ui), gs, clipped, clip});
+      } else if (ui->UiKind() == UiComponent::Kind::Group) {
+        auto* g = static_cast<WidgetGroup*>(ui);
+        if (g->ignoreParentGroups) gs = GroupState{};
+        gs.alpha *= g->alpha;
+        gs.interactable = gs.interactable && g->interactable;
+        gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
+      }
+    }
+    // A group applies to the widgets on its own object wherever it stands among them.
+    for (std::size_t i = first; i < out.size(); ++i) out[i].group = gs;
+    if (std::find(viewports.begin(), viewports.end(), &o) != viewports.end()) {
+      if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->GetCanvas()) {
+        Rect r = rt->GetCanvas()->ScreenRectOf(*rt);
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
+      }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), gs, clipped, clip);
+  }
+};
+}  // namespace
+
+std::vector<Canvas*> RootCanvasesInOrder(const Scene* scene) {
+  std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> keyed;
+  for (Canvas* c : EnabledCanvases()) {
+    if (scene && c->Object()->GetScene() != scene) continue;
+    if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+    keyed.push_back({{c->sortOrder, OrderKey(c->Object())}, c});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Canvas*> out;
+  for (auto& k : keyed) out.push_back(k.second);
+  return out;
+}
+
+std::vector<WidgetEntry> CollectWidgets(const Scene* scene) {
+  std::vector<WidgetEntry> out;
+  Walker w{out, {}};
+  for (ScrollView* sv : EnabledScrollViews())
+    if (RectTransform* v = sv->Viewport(); v && sv->IsActiveAndEnabled()) w.viewports.push_back(v->Object());
+  for (Canvas* c : RootCanvasesInOrder(scene)) {
+    LayoutRootCanvas(*c, true);
+    w.Walk(*c->Object(), GroupState{}, false, Rect{});
+  }
+  return out;
+}
+}  // namespace detail
+
+namespace {
+float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+}  // namespace
+
+std::vector<DrawItem> BuildDrawList(const Scene& scene) {
+  std::vector<DrawItem> items;
+  const float screenHeight = Ui::ScreenSize().y;
+  auto toWindow = [screenHeight](Rect r) { return Rect{r.x, screenHeight - r.YMax(), r.width, r.height}; };
+  for (const auto& e : detail::CollectWidgets(&scene)) {
+    Graphic& g = *e.graphic;
+    if (!g.Draws()) continue;
+    auto* rt = g.GetComponent<RectTransform>();
+    if (!rt) continue;
+    Rgba c = g.Color(), t = g.Tint();
+    // Overshooting tweens may push channels outside 0..1; what is drawn stays inside.
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    Rgba color{unit(c.r * t.r), unit(c.g * t.g), unit(c.b * t.b), unit(c.a * t.a * e.group.alpha)};
+    if (color.a <= 0) continue;
+    Rect local = rt->Layout().rect;  // laid out by CollectWidgets
+    const Matrix4& m = g.Object()->WorldMatrix();
+    Vec2 lc = local.Center();
+    Vec3 centre = m.TransformPoint({lc.x, lc.y, 0});
+    Vec3 ax = m.TransformVector({1, 0, 0}), ay = m.TransformVector({0, 1, 0});
+    float sx = Length(ax), sy = Length(ay);
+    DrawItem item;
+    item.object = g.Object();
+    item.color = color;
+    float w = local.width * sx, h = local.height * sy;
+    item.rect = toWindow({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h});
+    double turns = std::atan2(double(ax.y), double(ax.x)) / (std::numbers::pi / 2);
+    item.quarterTurns = int(((std::lround(turns) % 4) + 4) % 4);
+    item.clipped = e.clipped;
+    item.clip = toWindow(e.clip);
+    if (e.clipped) {
+      // Nothing of it shows: scrolled out of its viewport. (The footprint of an odd
+      // quarter turn has its sides exchanged.)
+      Rect foot = item.rect;
+      if (item.quarterTurns % 2 == 1) foot = {centre.x - h * 0.5f, 0, h, w};
+      foot.y = screenHeight - centre.y - foot.height * 0.5f;
+      if (!foot.Overlaps(item.clip)) continue;
+    }
+    if (auto* image = dynamic_cast<Image*>(&g)) {
+      item.kind = DrawItem::Kind::Image;
+      if (const Sprite* s = image->GetSprite()) item.sprite = s->path;
+      item.cornerRadius = image->CornerRadius() * sx;
+    } else if (auto* label = dynamic_cast<TextLabel*>(&g)) {
+      if (label->Text().empty()) continue;
+      item.kind = DrawItem::Kind::Text;
+      item.text = label->Text();
+      item.fontSize = label->FontSize() * sy;
+      item.lineHeight = label->LineHeight() * sy;
+      item.alignment = label->Alignment();
+      const auto& lines = label->Lines(local.width);
+      float total = float(lines.size()) * label->LineHeight();
+      float top = (local.height - total) * AlignmentFraction(label->Alignment(), 1);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        DrawTextLine dl;
+        dl.runs = lines[i].runs;
+        dl.width = lines[i].width * sx;
+        dl.x = (local.width - lines[i].width) * AlignmentFraction(label->Alignment(), 0) * sx;
+        dl.y = (top + float(i) * label->LineHeight()) * sy;
+        item.lines.push_back(std::move(dl));
+      }
+    } else {
+      continue;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void detail::LinkDrawList() {}
+
+}  // namespace Orvek::Platform

@@ -1,0 +1,48 @@
+#pragma once
+// The draw list: everything the canvases show, in drawing order (later items on
+// top), in window pixels: from the top-left corner, y downward, as backends draw.
+// (Screen points elsewhere in the widget system count y upward; see ui_element.h.)
+// A backend renders it without knowing the widgets.
+#include <string>
+#include <vector>
+
+#include "engine/ui_graphics.h"
+
+namespace Orvek::Platform {
+
+struct DrawTextLine {
+  std::vector<StyledRun> runs;
+  float x = 0;  // from the item's left edge, before its turn
+  float y = 0;  // from the item's top edge down to the top of the line
+  float width = 0;
+};
+
+struct DrawItem {
+  enum class Kind { Image, Text };
+  Kind kind = Kind::Image;
+  const GameObject* object = nullptr;  // borrowed, valid for the frame it was built in
+  // The element's rectangle before its turn, centred where the turned one is;
+  // x, y is its top-left corner.
+  Rect rect;
+  // Counter-clockwise quarter turns about the rectangle's centre (0..3).
+  int quarterTurns = 0;
+  // The colour times the tint, alpha times every widget group above.
+  Rgba color{1, 1, 1, 1};
+  std::string sprite;  // resource path; "" for a plain rectangle
+  float cornerRadius = 0;  // screen pixels
+  // Text items.
+  std::string text;
+  float fontSize = 0;    // screen pixels
+  float lineHeight = 0;  // screen pixels
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  std::vector<DrawTextLine> lines;  // laid out at the element's width
+  // Clipping by the viewports above (x, y its top-left corner).
+  bool clipped = false;
+  Rect clip;
+};
+
+// Lays out what changed, then lists every root canvas of the scene (by sort order).
+// Widgets wholly outside the viewport that clips them are left out.
+std::vector<DrawItem> BuildDrawList(const Scene& scene);
+
+}  // namespace Orvek::Platform

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "base/json/json_value.h"
+
+using namespace Orvek::Utility;
+
+TEST(JsonObject, KeepsInsertionOrderAndReplacesInPlace) {
+  JsonObject o;
+  o.Set("b", 1);
+  o.Set("a", 2);
+  o.Set("c", 3);
+  o.Set("a", "x");
+  EXPECT_EQ(o.Keys(), (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(o.At("a"), JsonValue("x"));
+  EXPECT_TRUE(o.Remove("b"));
+  EXPECT_FALSE(o.Remove("b"));
+  EXPECT_EQ(o.Keys(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_THROW(o.Add("a", 1), DuplicateKeyError);
+  EXPECT_THROW((void)o.At("zz"), KeyNotFoundError);
+  EXPECT_FALSE(o.ContainsKey("A"));  // exact keys
+}
+
+TEST(JsonObject, LargeObjectsStayConsistentAcrossIndexRebuilds) {
+  JsonObject o;
+  for (int i = 0; i < 100; ++i) o.Set("k" + std::to_string(i), i);
+  EXPECT_TRUE(o.Remove("k10"));
+  o.Set("k5", "five");
+  o.Set("new", true);
+  EXPECT_EQ(o.Count(), 100u);
+  EXPECT_EQ(o.EntryAt(5).second, JsonValue("five"));
+  EXPECT_EQ(o.EntryAt(10).first, "k11");
+  EXPECT_EQ(o.EntryAt(99).first, "new");
+  for (int i = 0; i < 100; ++i)
+    if (i != 10 && i != 5) {
+      EXPECT_EQ(o.At("k" + std::to_string(i)), JsonValue(i)) << i;
+    }
+  EXPECT_EQ(o.Find("k10"), nullptr);
+}
+
+TEST(JsonValue, ContainersAreSharedAndComparedByIdentity) {
+  JsonArray a{1, 2};
+  JsonValue v = a;
+  a.Add(3);
+  EXPECT_EQ(v.AsArray().Count(), 3u);
+  EXPECT_EQ(v, JsonValue(a));
+  EXPECT_NE(JsonValue(JsonArray{1, 2, 3}), JsonValue(a));
+  EXPECT_THROW((void)a[3], IndexOutOfRangeError);
+  EXPECT_THROW(a.RemoveAt(7), ArgumentOutOfRangeError);
+}
+
+TEST(JsonValue, KindsStayDistinct) {
+  EXPECT_EQ(JsonValue(1).Type(), JsonType::Int32);
+  EXPECT_EQ(JsonValue(1L).Type(), JsonType::Int64);
+  EXPECT_EQ(JsonValue(1.0f).Type(), JsonType::Float);
+  EXPECT_EQ(JsonValue(1.0).Type(), JsonType::Double);
+  EXPECT_EQ(JsonValue(std::int16_t(1)).Type(), JsonType::Int16);
+  EXPECT_EQ(JsonValue(std::uint8_t(1)).Type(), JsonType::UInt8);
+  EXPECT_NE(JsonValue(1), JsonValue(1L));
+  EXPECT_TRUE(JsonValue().IsNull());
+  EXPECT_THROW((void)JsonValue(1).AsString(), InvalidCastError);
+}
+
+TEST(JsonValue, OpaqueAndActionCarryTheirPayload) {
+  auto p = std::make_shared<std::string>("board");
+  JsonValue o = JsonValue::Opaque(p);
+  EXPECT_EQ(o.AsOpaque<std::string>(), p);
+  EXPECT_EQ(o.AsOpaque<int>(), nullptr);
+  int calls = 0;
+  JsonValue act = JsonValue::Action([&] { ++calls; });
+  act.Invoke();
+  EXPECT_EQ(calls, 1);
+  EXPECT_THROW(JsonValue(1).Invoke(), InvalidCastError);
+}
+
+TEST(JsonValue, DeepNestingIsDestroyedSafely) {
+  JsonValue root = JsonArray{};
+  JsonValue cur = root;
+  for (int i = 0; i < 600; ++i) {
+    JsonArray next;
+    cur.TryGet<JsonArray>()->Add(next);
+    cur = next;
+  }
+  root = JsonValue();
+  SUCCEED();
+}

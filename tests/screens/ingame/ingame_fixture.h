@@ -1,0 +1,70 @@
+#pragma once
+// The game's starting scene with its real templates, run headless at 1080 x 1920: a root
+// manager holding the in-game screen, the sound player, the canvas and the event
+// dispatcher. Every test starts with an empty private folder (no saved game, no
+// settings), English texts and no ad services.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_engine.h"
+#include "engine/ui.h"
+#include "framework/root_view_controller_manager.h"
+#include "puzzle/logic_grid.h"
+#include "screens/in_game_view_controller.h"
+
+namespace InGameTest {
+
+using LogicPuzzle::GridPos;
+using LogicPuzzle::InGameViewController;
+using LogicPuzzle::LogicGrid;
+using CellState = LogicPuzzle::LogicGrid::CellState;
+using Orvek::Platform::GameObject;
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonValue;
+using Orvek::Utility::Rgba;
+
+class InGameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the scene (a new process as far as the game is concerned).
+  void Start();
+  // Starts and closes the how-to-play page of a first start.
+  void StartPlaying();
+  void Stop();
+  void Settle(int frames = 40) { engine->Steps(frames); }
+
+  // The in-game screen at the bottom of the root's stack.
+  InGameViewController* Game() const;
+  std::vector<std::string> StackNames() const;
+  // The cell object of a board position, found on the current game screen.
+  GameObject* Cell(GridPos pos) const;
+  // A finger tap on a cell, then one frame.
+  bool TapCell(GridPos pos);
+  // A tap on an object below the current game screen's root ("Footer/Undo").
+  bool TapGame(const std::string& path);
+  int Clicks() const;
+
+  static std::filesystem::path Dir();
+  static void WriteContinue(const std::string& bytes);
+  static bool ContinueExists();
+  static std::string ReadContinue();
+
+  std::unique_ptr<Orvek::Platform::Headless::HeadlessEngine> engine;
+  Orvek::RootViewControllerManager* root = nullptr;
+};
+
+// The mark image of a cell: whether it shows, its sprite path and colour.
+struct Mark {
+  bool shown = false;
+  std::string sprite;
+  Rgba color{};
+};
+Mark MarkOf(InGameViewController& game, GridPos pos);
+
+}  // namespace InGameTest

@@ -1,0 +1,113 @@
+// Saving on pause and quit, continuing in a new process, and saved games that cannot
+// be used.
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
+#include "ingame_fixture.h"
+#include "puzzle/puzzle_data.h"
+#include "puzzle/randomizer_xorshift.h"
+#include "screens/binding_color.h"
+
+namespace InGameTest {
+namespace {
+
+class SavingTest : public InGameFixture {};
+
+TEST_F(SavingTest, PauseSavesAndANewProcessContinuesTheGame) {
+  StartPlaying();
+  InGameViewController* game = Game();
+  const GridPos match(2, 0, 1, 1);
+  game->SetCell(match, CellState::VCheck);
+  game->SetCell(GridPos(1, 0, 3, 2), CellState::XCheck);
+  game->OnClue(game->CEntry->Parent()->Find("CL1"));
+  engine->Steps(200, 1.0f / 50);
+  const JsonObject record = game->logicGrid->SerializeDictionary();
+  ASSERT_NE(game->logicGrid->GetPlayTime(), "00:00:00");
+
+  std::filesystem::remove(Dir() / "continue");
+  engine->Resume();
+  EXPECT_FALSE(ContinueExists());
+  engine->Pause();
+  ASSERT_TRUE(ContinueExists());
+  EXPECT_EQ(ReadContinue(), Orvek::Utility::JsonOperation::objectToJson(JsonValue(record)));
+
+  Stop();
+  Start();
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  InGameViewController& continued = *Game();
+  // The clock went on from the saved time while the new process ran its first frames.
+  JsonObject again = continued.logicGrid->SerializeDictionary();
+  EXPECT_NEAR(again.At("time").Get<float>(), record.At("time").Get<float>() + 40.0f / 60, 1e-3);
+  again.Set("time", record.At("time"));
+  EXPECT_EQ(Orvek::Utility::JsonOperation::objectToJson(JsonValue(again)),
+            Orvek::Utility::JsonOperation::objectToJson(JsonValue(record)));
+  EXPECT_EQ(continued.logicGrid->History().size(), 3u);
+  EXPECT_EQ(continued.TimeText->Text(), continued.logicGrid->GetPlayTime());
+  // Marks of the restored sub-grids are drawn, automatic exclusions included.
+  EXPECT_EQ(MarkOf(continued, match).sprite, "Sprites/mark_match");
+  EXPECT_TRUE(MarkOf(continued, GridPos(2, 0, 1, 3)).shown);
+  EXPECT_TRUE(MarkOf(continued, GridPos(1, 0, 3, 2)).shown);
+  GameObject* line = continued.CEntry->Parent()->Find("CL1");
+  EXPECT_EQ(line->GetComponent<Orvek::BindingColor>()->color, continued.halfTextColor);
+}
+
+TEST_F(SavingTest, QuitAndPauseUnderADialogSave) {
+  StartPlaying();
+  Game()->SetCell(GridPos(1, 0, 0, 0), CellState::XCheck);
+  engine->PressKey(27);
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame"}));
+  std::filesystem::remove(Dir() / "continue");
+  engine->Pause();
+  EXPECT_TRUE(ContinueExists());
+  std::filesystem::remove(Dir() / "continue");
+  engine->Quit();
+  ASSERT_TRUE(ContinueExists());
+  const JsonValue saved = Orvek::Platform::ReadJson(ReadContinue());
+  EXPECT_EQ(LogicGrid(saved.AsObject()).GetCellState(GridPos(1, 0, 0, 0)), CellState::XCheck);
+}
+
+TEST_F(SavingTest, SolvedSavedGameOpensTheResultAgain) {
+  LogicGrid solved(0, LogicPuzzle::PuzzleData(3, 4, LogicPuzzle::RandomizerXorshift(5)));
+  for (int v = 0; v < 2; ++v)
+    for (int h = v + 1; h < 3; ++h)
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+          if (solved.IsCorrect(GridPos(h, v, c, r))) solved.SetCellState(GridPos(h, v, c, r), CellState::VCheck);
+  ASSERT_TRUE(solved.IsClear() && solved.IsFillGridLine());
+  WriteContinue(Orvek::Utility::JsonOperation::objectToJson(JsonValue(solved.SerializeDictionary())));
+  Start();
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
+}
+
+TEST_F(SavingTest, UnusableSavedGameGivesANewLevelZeroPuzzle) {
+  LogicGrid good(2, LogicPuzzle::PuzzleData(5, 5, LogicPuzzle::RandomizerXorshift(9)));
+  good.SetCellState(GridPos(1, 0, 0, 0), CellState::XCheck);
+  const std::string text = Orvek::Utility::JsonOperation::objectToJson(JsonValue(good.SerializeDictionary()));
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"garbage", "not json at all"},
+      {"truncated", text.substr(0, text.size() / 2)},
+      {"not an object", "[1, 2, 3]"},
+      {"rejected by the record reader", R"({"level": 0, "mtx": ["A1,B9"], "clue": []})"},
+      {"invalid UTF-8", std::string("{\"level\": \"\xff\xfe\"}")},
+      {"empty", ""},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    WriteContinue(bytes);
+    Start();
+    // The file existed, so this is no first start.
+    EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+    const LogicGrid& board = *Game()->logicGrid;
+    EXPECT_EQ(board.GetLevel(), 0);
+    EXPECT_EQ(board.CountCategory(), 3);
+    EXPECT_EQ(board.CountItem(), 4);
+    EXPECT_TRUE(board.History().empty());
+    // And the game goes on.
+    ASSERT_TRUE(TapCell(GridPos(2, 0, 0, 0)));
+    EXPECT_EQ(board.GetCellState(GridPos(2, 0, 0, 0)), CellState::XCheck);
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace InGameTest
