@@ -1,16 +1,20 @@
-// JSON reading and compact writing next to nlohmann-json on the same inputs: the saved
-// game record of a six-category board (about 3 KB) and a generated 1 MB document. After
-// the run the ratios ours / theirs are printed (below 1 means ours is faster); on a busy
-// machine run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true,
-// and the medians are compared.
+// JSON reading and compact writing next to nlohmann-json, RapidJSON (its DOM document,
+// default flags) and simdjson (its DOM parser, reused as it is meant to be) on the same
+// inputs: the saved game record of a six-category board (about 3 KB), a generated 1 MB
+// document, 1 MB of small numbers, long strings, and deep nesting. After the run the
+// ratios ours / theirs are printed (below 1 means ours is faster); on a busy machine run
+// with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, and the
+// medians are compared.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include <cstdio>
 #include <map>
-#include <string>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
@@ -20,7 +24,6 @@ namespace {
 using Orvek::Utility::JsonOperation;
 using Orvek::Utility::JsonValue;
 
-// A level-3 game in progress: the answer, 53 clues, a long move history, play time.
 const std::string kRecord =
     R"({"level":3,"mtx":[["J5","D2","E7","a1","B2","K2"],["J7","D6","E1","a3","B6","K4"],["J6","D1","E4","a2","B3","K)"
     R"(3"],["J4","D7","E2","a4","B7","K1"],["J3","D3","E3","a6","B1","K7"]],"clue":["E7!=a4","D1!=B6","J3!=a4","E1!=B)"
@@ -63,21 +66,88 @@ std::string MakeLargeDocument() {
     text += ",\"ratio\":" + std::to_string(i % 17) + "e-" + std::to_string(i % 5 + 1);
     text += ",\"active\":" + std::string(i % 3 ? "true" : "false");
     text += ",\"parent\":" + (i % 4 ? std::to_string(i / 4) : std::string("null"));
-    text += ",\"pos\":[" + std::to_string(i % 640) + "," + std::to_string(i % 480) + ",-" + std::to_string(i % 9) +
-            "]";
+    text += ",\"pos\":[" + std::to_string(i % 640) + "," + std::to_string(i % 480) + ",-" + std::to_string(i % 9) + "]";
     text += ",\"tags\":[\"t" + std::to_string(i % 13) + "\",\"group-" + std::to_string(i % 5) + "\"]}";
   }
   text += "]}";
   return text;
 }
 
-const std::string& Input(int which) {
-  static const std::string large = MakeLargeDocument();
-  return which == 0 ? kRecord : large;
+// About 1 MB of numbers as a save file or a table holds them: small integers, short
+// decimals, a few with exponents, in rows of eight.
+std::string MakeNumbersDocument() {
+  std::string text = "[";
+  for (int i = 0; text.size() < 1'000'000; ++i) {
+    if (i) text += ',';
+    text += '[';
+    for (int j = 0; j < 8; ++j) {
+      if (j) text += ',';
+      const int k = i * 8 + j;
+      switch (k % 4) {
+        case 0: text += std::to_string(k % 10000); break;
+        case 1: text += "-" + std::to_string(k % 300); break;
+        case 2: text += std::to_string(k % 100) + "." + std::to_string(k * 7 % 1000); break;
+        default: text += std::to_string(k % 10) + "." + std::to_string(k % 97) + "e" + std::to_string(k % 7 - 3);
+      }
+    }
+    text += ']';
+  }
+  text += "]";
+  return text;
 }
 
+// About 1 MB in 64 strings of 16 KB: mostly plain text, some Japanese, an escape now
+// and then.
+std::string MakeStringsDocument() {
+  std::string text = "[";
+  for (int i = 0; i < 64; ++i) {
+    if (i) text += ',';
+    text += '"';
+    for (int j = 0; j < 16384 / 64; ++j) {
+      text += (j % 16 == 15) ? R"(line with escapes \n and a \"quote\" \u00e9 ok  )"
+                             : (j % 4 == 3 ? "\xE3\x81\x82\xE3\x81\x84 plain text, Japanese too! "
+                                           : "plain ascii text of a long string .. ");
+    }
+    text += '"';
+  }
+  text += "]";
+  return text;
+}
+
+// 400 chains of arrays and objects, each 500 levels deep (under the reader's limit).
+std::string MakeNestedDocument() {
+  std::string text = "[";
+  for (int i = 0; i < 400; ++i) {
+    if (i) text += ',';
+    std::string close;
+    for (int d = 0; d < 250; ++d) {
+      text += "{\"k\":[";
+      close = "]}" + close;
+    }
+    text += std::to_string(i) + close;
+  }
+  text += "]";
+  return text;
+}
+
+struct Input {
+  const char* name;
+  std::string text;
+};
+
+const std::vector<Input>& Inputs() {
+  static const std::vector<Input> inputs = {{"record", kRecord},
+                                            {"large", MakeLargeDocument()},
+                                            {"numbers", MakeNumbersDocument()},
+                                            {"strings", MakeStringsDocument()},
+                                            {"nested", MakeNestedDocument()}};
+  return inputs;
+}
+
+const std::string& Text(int which) { return Inputs()[static_cast<std::size_t>(which)].text; }
+
 void ReadOurs(benchmark::State& state, int which) {
-  const std::string& text = Input(which);
+  const std::string& text = Text(which);
   for (auto _ : state) {
     JsonValue v = Orvek::Platform::ReadJson(text);
     benchmark::DoNotOptimize(v);
@@ -86,7 +156,7 @@ void ReadOurs(benchmark::State& state, int which) {
 }
 
 void ReadNlohmann(benchmark::State& state, int which) {
-  const std::string& text = Input(which);
+  const std::string& text = Text(which);
   for (auto _ : state) {
     nlohmann::json j = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(j);
@@ -94,8 +164,30 @@ void ReadNlohmann(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+void ReadRapidJson(benchmark::State& state, int which) {
+  const std::string& text = Text(which);
+  for (auto _ : state) {
+    rapidjson::Document d;
+    d.Parse(text.data(), text.size());
+    if (d.HasParseError()) state.SkipWithError("RapidJSON rejected the input");
+    benchmark::DoNotOptimize(d);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void ReadSimdjson(benchmark::State& state, int which) {
+  const simdjson::padded_string text(Text(which));
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root)) state.SkipWithError("simdjson rejected the input");
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 void WriteOurs(benchmark::State& state, int which) {
-  const JsonValue tree = Orvek::Platform::ReadJson(Input(which));
+  const JsonValue tree = Orvek::Platform::ReadJson(Text(which));
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = JsonOperation::objectToJson(tree);
@@ -106,7 +198,7 @@ void WriteOurs(benchmark::State& state, int which) {
 }
 
 void WriteNlohmann(benchmark::State& state, int which) {
-  const nlohmann::json tree = nlohmann::json::parse(Input(which));
+  const nlohmann::json tree = nlohmann::json::parse(Text(which));
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = tree.dump();
@@ -116,7 +208,7 @@ void WriteNlohmann(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// Prints the usual table, and after the run one ratio line per operation and input.
+// Prints the usual table, and after the run the ratios ours / theirs per input.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -134,14 +226,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [name, t] : medians_) seconds_[name] = t;
-    std::printf("\nours / nlohmann (real time; target: read <= 1.30, write < 1.00)\n");
+    std::printf(
+        "\nours / theirs (real time; targets: read large <= 2.00 x rapidjson, read record <= 1.50 x "
+        "rapidjson, write < 1.00 x nlohmann)\n");
+    std::printf("  %-6s %-8s %9s %9s %9s\n", "", "", "rapidjson", "simdjson", "nlohmann");
     for (const char* op : {"read", "write"}) {
-      for (const char* input : {"record", "large"}) {
-        const std::string base = std::string(op) + "/" + input + "/";
+      for (const Input& input : Inputs()) {
+        const std::string base = std::string(op) + "/" + input.name + "/";
         const auto ours = seconds_.find(base + "ours");
-        const auto theirs = seconds_.find(base + "nlohmann");
-        if (ours == seconds_.end() || theirs == seconds_.end()) continue;
-        std::printf("  %-6s %-7s %.2f\n", op, input, ours->second / theirs->second);
+        if (ours == seconds_.end()) continue;
+        std::printf("  %-6s %-8s", op, input.name);
+        for (const char* other : {"rapidjson", "simdjson", "nlohmann"}) {
+          const auto theirs = seconds_.find(base + other);
+          if (theirs == seconds_.end())
+            std::printf(" %9s", "-");
+          else
+            std::printf(" %9.2f", ours->second / theirs->second);
+        }
+        std::printf("\n");
       }
     }
   }
@@ -154,12 +256,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const auto& [input, which] : {std::pair{"record", 0}, std::pair{"large", 1}}) {
-    const std::string suffix = std::string("/") + input + "/";
-    benchmark::RegisterBenchmark(("read" + suffix + "ours").c_str(), ReadOurs, which);
-    benchmark::RegisterBenchmark(("read" + suffix + "nlohmann").c_str(), ReadNlohmann, which);
-    benchmark::RegisterBenchmark(("write" + suffix + "ours").c_str(), WriteOurs, which);
-    benchmark::RegisterBenchmark(("write" + suffix + "nlohmann").c_str(), WriteNlohmann, which);
+  for (int which = 0; which < static_cast<int>(Inputs().size()); ++which) {
+    const std::string prefix = std::string("/") + Inputs()[static_cast<std::size_t>(which)].name + "/";
+    benchmark::RegisterBenchmark(("read" + prefix + "ours").c_str(), ReadOurs, which);
+    benchmark::RegisterBenchmark(("read" + prefix + "rapidjson").c_str(), ReadRapidJson, which);
+    benchmark::RegisterBenchmark(("read" + prefix + "simdjson").c_str(), ReadSimdjson, which);
+    benchmark::RegisterBenchmark(("read" + prefix + "nlohmann").c_str(), ReadNlohmann, which);
+    if (which < 2) {
+      benchmark::RegisterBenchmark(("write" + prefix + "ours").c_str(), WriteOurs, which);
+      benchmark::RegisterBenchmark(("write" + prefix + "nlohmann").c_str(), WriteNlohmann, which);
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
