@@ -1,12 +1,13 @@
 // The game: loads the starting scene and runs it in a window, or offscreen for a fixed
 // number of frames or an automation script.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "backends/sdl/sdl_host.h"
 #include "base/errors.h"
@@ -19,7 +20,6 @@
 #include "script.h"
 
 namespace {
-
 
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
   char x = 0;
@@ -41,7 +41,7 @@ std::string ReadFile(const std::string& path) {
 int main(int argc, char** argv) {
   CLI::App app{"logicgrid: logic-grid puzzles"};
   app.set_version_flag("--version", std::string("logicgrid ") + LOGICGRID_VERSION);
-  std::string lang, dataDir, window = "540x960", resources, screenshot, scriptPath, scene = "Scenes/Main", font;
+  std::string ads, lang, dataDir, window = "540x960", resources, screenshot, scriptPath, scene = "Scenes/Main", font;
   int frames = -1;
   app.add_option("--lang", lang, "Text language")->check(CLI::IsMember({"en", "jp"}));
   app.add_option("--data-dir", dataDir, "Folder for the saved game and settings");
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   app.add_option("--script", scriptPath, "Run an automation script offscreen");
   app.add_option("--scene", scene, "Starting scene (a resource path)");
   app.add_option("--font", font, "Font file to draw with");
+  app.add_option("--ads", ads, "Ad services: off, none or placeholder (default: the build's setting)")
+      ->check(CLI::IsMember({"off", "none", "placeholder"}));
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -87,12 +89,18 @@ int main(int argc, char** argv) {
     options.offscreen = offscreen;
     options.fontPath = font;
     Orvek::Platform::Sdl::Host host(options);
-    // Package name, developer page and the ad services this build uses.
+    // Package name, developer page and the ad services this build (or --ads) uses.
+    if (!ads.empty()) {
+      LogicPuzzle::BuildSettings settings = LogicPuzzle::BuildSettings::Current();
+      settings.adServices = *LogicPuzzle::BuildSettings::AdServicesNamed(ads);
+      LogicPuzzle::BuildSettings::SetCurrent(std::move(settings));
+    }
     LogicPuzzle::BuildSettings::Current().Apply();
 
     auto root = Orvek::Platform::Templates::Load(scene);
-    if (!root) throw Orvek::Utility::IOError("the scene '" + scene + "' was not found under " +
-                                             Orvek::Platform::ResourceStore::ResourceRoot().string());
+    if (!root)
+      throw Orvek::Utility::IOError("the scene '" + scene + "' was not found under " +
+                                    Orvek::Platform::ResourceStore::ResourceRoot().string());
     root->Instantiate();
 
     if (!scriptPath.empty()) {

@@ -234,6 +234,7 @@ class PlaceholderAdService final : public IAdService {
   std::shared_ptr<IRewardedAd> CreateRewarded(const std::string&) override {
     return std::make_shared<PlaceholderRewarded>(options_, state_);
   }
+  bool ShowingFullScreen() const override { return state_->Showing(); }
 
  private:
   PlaceholderOptions options_;
@@ -260,6 +261,7 @@ class PlaceholderVideoAdService final : public IVideoAdService {
     else
       Deliver(listeners_, [](IVideoAdListener& l) { l.OnVideoAdError("no scene to show the placeholder in"); });
   }
+  bool ShowingFullScreen() const override { return state_->Showing(); }
 
  private:
   using Listeners = std::vector<IVideoAdListener*>;

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/services.h"
+#include "platform/ads.h"
 
 namespace Orvek {
 
@@ -33,8 +34,9 @@ void RootViewControllerManager::OnFirstFrame() { InstantiateSetup(); }
 
 void RootViewControllerManager::OnFrame() {
   ViewControllerManager::OnFrame();
-  // A transition holding the input lock swallows the key.
-  if (!IsEventSystemEnabled()) return;
+  // A transition holding the input lock swallows the key, and so does a full-screen ad:
+  // the back key belongs to the ad while it covers the game.
+  if (!IsEventSystemEnabled() || Platform::Ads::FullScreenAdShowing()) return;
   if (!Platform::Keys::WentDown(Platform::KeyCode::Escape) && !Platform::Keys::WentDown(Platform::KeyCode::MouseBack))
     return;
   if (onBackEvent) {

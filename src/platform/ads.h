@@ -63,6 +63,8 @@ class IAdService {
                                                     BannerPosition position) = 0;
   virtual std::shared_ptr<IInterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
   virtual std::shared_ptr<IRewardedAd> CreateRewarded(const std::string& unitId) = 0;
+  // An interstitial or rewarded ad covers the screen now.
+  virtual bool ShowingFullScreen() const { return false; }
 };
 
 enum class ShowResult { Failed, Skipped, Finished };
@@ -84,6 +86,8 @@ class IVideoAdService {
   virtual void Initialize(const std::string& gameId) = 0;
   virtual bool IsReady(const std::string& placementId) const = 0;
   virtual void Show(const std::string& placementId) = 0;
+  // A placement covers the screen now.
+  virtual bool ShowingFullScreen() const { return false; }
 };
 
 // The installed services (the built-in ones that never load until a backend or a
@@ -92,6 +96,10 @@ IAdService& Service();
 void SetService(std::shared_ptr<IAdService> service);
 IVideoAdService& VideoService();
 void SetVideoService(std::shared_ptr<IVideoAdService> service);
+
+// A full-screen ad of either service covers the game: the game beneath takes no key,
+// no tap and no play time meanwhile.
+bool FullScreenAdShowing();
 
 // The built-in services, also for tests that want them explicitly.
 std::shared_ptr<IAdService> MakeNoAdService();

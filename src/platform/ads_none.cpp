@@ -78,6 +78,7 @@ void SetService(std::shared_ptr<IAdService> service) {
   CurrentService() = service ? std::move(service) : MakeNoAdService();
 }
 IVideoAdService& VideoService() { return *CurrentVideoService(); }
+bool FullScreenAdShowing() { return Service().ShowingFullScreen() || VideoService().ShowingFullScreen(); }
 void SetVideoService(std::shared_ptr<IVideoAdService> service) {
   CurrentVideoService() = service ? std::move(service) : MakeNoVideoAdService();
 }

@@ -14,6 +14,7 @@ using Orvek::Platform::RectTransform;
 using Orvek::Platform::Ref;
 
 void AdBanner::OnFirstFrame() {
+  if (!BuildSettings::Current().AdsEnabled()) return;  // no strip is kept free either
   // The component may be gone by the time the service is ready.
   AdUtil::Initialize([self = Ref<AdBanner>(this)] {
     if (AdBanner* b = self.Get()) b->RequestBanner();

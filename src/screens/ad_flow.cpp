@@ -67,7 +67,7 @@ bool AdFlow::OnResult(const JsonValue& value) {
   if (s == "RewardedAd") {
     RequestRewarded();
   } else if (s == "InterstitialAd") {
-    RequestInterstitial();
+    if (BuildSettings::Current().AdsEnabled()) RequestInterstitial();
   } else if (s == "HideRewardedAd") {
     screen_.SetHintCount(HintAllowance::kFull);
   } else {
@@ -76,8 +76,10 @@ bool AdFlow::OnResult(const JsonValue& value) {
   return true;
 }
 
+bool AdFlow::LimitsHints() { return BuildSettings::Current().AdsEnabled(); }
+
 bool AdFlow::OfferRefill(std::int32_t hintCount) {
-  if (hintCount > 0) return false;
+  if (hintCount > 0 || !LimitsHints()) return false;
   screen_.PushScreen("AddHint", std::nullopt);
   return true;
 }

@@ -61,8 +61,10 @@ class AdFlow final : public Orvek::Platform::Ads::IVideoAdListener {
   // Handles "RewardedAd", "InterstitialAd" and "HideRewardedAd"; false for any other value.
   bool OnResult(const Orvek::Utility::JsonValue& value);
 
+  // Whether hints are limited by the allowance: not in a build with ads off.
+  static bool LimitsHints();
   // The hint button with the allowance used up opens the add-hint dialog instead of
-  // a hint: true when it did so (allowance 0 or below).
+  // a hint: true when it did so (allowance 0 or below, and hints are limited).
   bool OfferRefill(std::int32_t hintCount);
   // Whether the add-hint dialog closing after this many hide presses refills the
   // allowance without an ad: exactly the build's unlock count, no more, no fewer.

@@ -59,15 +59,19 @@ BuildSettings BuildSettings::FromJson(const JsonValue& json) {
   ReadString(o, "videoAdsGameId", s.videoAdsGameId);
   ReadString(o, "moreGamesUrl", s.moreGamesUrl);
   ReadString(o, "packageName", s.packageName);
-  std::string services = "none";
+  std::string services = "off";
   ReadString(o, "adServices", services);
-  if (services == "placeholder")
-    s.adServices = AdServices::Placeholder;
-  else if (services == "none")
-    s.adServices = AdServices::None;
-  else
-    throw ArgumentError("must be \"placeholder\" or \"none\"", "adServices");
+  const std::optional<AdServices> named = AdServicesNamed(services);
+  if (!named) throw ArgumentError("must be \"off\", \"placeholder\" or \"none\"", "adServices");
+  s.adServices = *named;
   return s;
+}
+
+std::optional<BuildSettings::AdServices> BuildSettings::AdServicesNamed(std::string_view name) {
+  if (name == "off") return AdServices::Off;
+  if (name == "none") return AdServices::None;
+  if (name == "placeholder") return AdServices::Placeholder;
+  return std::nullopt;
 }
 
 BuildSettings BuildSettings::Load(std::string_view resourcePath) {

@@ -8,10 +8,13 @@
 //   "addHintUnlockCount"  positive integer
 //   "bannerAdUnitId", "interstitialAdUnitId", "rewardedAdUnitId", "videoAdsGameId",
 //   "moreGamesUrl", "packageName"  strings
-//   "adServices"  "placeholder" (labelled stand-ins) or "none" (nothing ever loads)
+//   "adServices"  "off" (no ads at all: no banner, no interstitial and no hint
+//                 allowance, so hints are free), "placeholder" (labelled stand-ins)
+//                 or "none" (the ad flow runs, but nothing ever loads)
 //
 // Process-wide, main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +23,7 @@
 namespace LogicPuzzle {
 
 struct BuildSettings {
-  enum class AdServices { None, Placeholder };
+  enum class AdServices { Off, None, Placeholder };
 
   std::int32_t addHintUnlockCount = 7;
   std::string bannerAdUnitId;
@@ -29,13 +32,18 @@ struct BuildSettings {
   std::string videoAdsGameId;
   std::string moreGamesUrl;
   std::string packageName;
-  AdServices adServices = AdServices::None;
+  AdServices adServices = AdServices::Off;
+
+  // Whether the game shows ads and limits hints at all ("none" and "placeholder").
+  bool AdsEnabled() const noexcept { return adServices != AdServices::Off; }
+  // "off", "none" or "placeholder"; nullopt for any other name.
+  static std::optional<AdServices> AdServicesNamed(std::string_view name);
 
   // Raises ArgumentError for a member of the wrong kind or an unknown ad service name,
   // ArgumentOutOfRangeError for an unlock count below 1; the parameter name is the member's.
   static BuildSettings FromJson(const Orvek::Utility::JsonValue& json);
   // The settings in a resource. A missing, unreadable or rejected file gives the
-  // defaults (no ads) and logs an error.
+  // defaults (ads off) and logs an error.
   static BuildSettings Load(std::string_view resourcePath = "Data/build");
 
   // Loaded from "Data/build" on first use, unless SetCurrent came first.

@@ -17,6 +17,7 @@
 #include "framework/root_view_controller_manager.h"
 #include "framework/tween/tween_alpha.h"
 #include "framework/view_controller_manager.h"
+#include "platform/ads.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
@@ -151,7 +152,14 @@ void InGameViewController::NotificationStackEntry() {
   Setup(board);
 
   hintCount = HintAllowance::Read();
-  if (HintText) HintText->SetText("x" + Str(hintCount));
+  if (HintText) {
+    HintText->SetText("x" + Str(hintCount));
+    // Unlimited hints have no count to show, and no icon beside it.
+    const bool limited = AdFlow::LimitsHints();
+    HintText->Object()->SetActive(limited);
+    if (GameObject* icon = HintText->Object()->Parent() ? HintText->Object()->Parent()->Find("HintIcon") : nullptr)
+      icon->SetActive(limited);
+  }
 
   const BuildSettings& build = BuildSettings::Current();
   adFlow_ = std::make_unique<AdFlow>(*this, videoAdsGameId.empty() ? build.videoAdsGameId : videoAdsGameId,
@@ -519,7 +527,7 @@ void InGameViewController::OnHint() {
   if (adFlow_ ? adFlow_->OfferRefill(hintCount) : hintCount <= 0) return;
   std::optional<LogicGrid::Hint> hint = logicGrid->GetHint();
   if (!hint) return;
-  SetHintCount(hintCount - 1);
+  if (AdFlow::LimitsHints()) SetHintCount(hintCount - 1);
   openHint = true;
   BrinkCell(logicGrid->GetCrossPosition(hint->ci1, hint->ci2));
   Platform::Ref<InGameViewController> self(this);
@@ -613,6 +621,8 @@ bool InGameViewController::ShowVideoReword() { return adFlow_ && adFlow_->ShowVi
 void InGameViewController::OnFrame() {
   TweenViewController::OnFrame();
   if (!logicGrid || !manager || manager->GetStackTopViewController() != this) return;
+  // The time a full-screen ad covers the board is not play time.
+  if (Platform::Ads::FullScreenAdShowing()) return;
   logicGrid->UpdateTime(Platform::FrameTime::Delta());
   if (!TimeText) return;
   std::string shown = logicGrid->GetPlayTime();

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/continue" "$work/continue"
 sed "s#OUT/#$out/#" "$here/level0.txt" > "$work/script.txt"
-"$game" --data-dir "$work" --script "$work/script.txt" --resources "$here/../../resources" --lang en
+"$game" --ads placeholder --data-dir "$work" --script "$work/script.txt" --resources "$here/../../resources" --lang en
 
 for shot in 01_board 02_hint 03_undo 04_almost 05_result 06_ad 07_next; do
   [ -s "$out/$shot.png" ] || { echo "missing screenshot $shot.png"; exit 1; }

@@ -18,6 +18,7 @@ class AdBannerTest : public AdsFixture {
     AdsFixture::SetUp();
     BuildSettings s;
     s.bannerAdUnitId = "banner-1";
+    s.adServices = BuildSettings::AdServices::None;
     BuildSettings::SetCurrent(s);
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<RectTransform>();
@@ -64,6 +65,20 @@ TEST_F(AdBannerTest, TheBannerIsRequestedOnceTheServiceIsReady) {
     engine->Step();
     EXPECT_TRUE(ads->banners[0]->destroyed);
   }
+}
+
+TEST_F(AdBannerTest, WithAdsOffNoBannerIsAskedForAndNoStripKeptFree) {
+  BuildSettings s = BuildSettings::Current();
+  s.adServices = BuildSettings::AdServices::Off;
+  BuildSettings::SetCurrent(s);
+  AdBanner* banner =
+      MakeBanner(AdBanner::AdSizeType::AnchoredAdaptive, Ads::BannerPosition::Bottom, AdBanner::Resize::OtherBunner);
+  const int initializeCalls = ads->initializeCalls;
+  engine->Step();
+  CompleteInitialization();
+  EXPECT_TRUE(ads->banners.empty());
+  EXPECT_EQ(ads->initializeCalls, initializeCalls);
+  EXPECT_EQ(Rt(banner).SizeDelta().y, 300);
 }
 
 TEST_F(AdBannerTest, TheStandardKindIsRefusedWithAnError) {

@@ -75,7 +75,11 @@ class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     env_.SetUp("screens_ads");
+    // The shipped settings with the ad flow on; the services are the fakes below.
     BuildSettings::Reset();
+    BuildSettings settings = BuildSettings::Current();
+    settings.adServices = BuildSettings::AdServices::None;
+    BuildSettings::SetCurrent(settings);
     AdUtil::Reset();
     AdFlow::ResetAdCount();
     MainQueue()->RunPending();

@@ -20,13 +20,13 @@ using Orvek::Utility::ArgumentOutOfRangeError;
 class BuildSettingsTest : public AdsFixture {};
 
 TEST_F(BuildSettingsTest, TheShippedFileLoadsWithEverySetting) {
-  const BuildSettings& s = BuildSettings::Current();
+  const BuildSettings s = BuildSettings::Load();
   EXPECT_TRUE(log.Texts().empty());
   EXPECT_GE(s.addHintUnlockCount, 1);
   for (const std::string* v : {&s.bannerAdUnitId, &s.interstitialAdUnitId, &s.rewardedAdUnitId, &s.videoAdsGameId,
                                &s.moreGamesUrl, &s.packageName})
     EXPECT_FALSE(v->empty());
-  EXPECT_EQ(s.adServices, BuildSettings::AdServices::Placeholder) << "the desktop build shows placeholders";
+  EXPECT_EQ(s.adServices, BuildSettings::AdServices::Off) << "the desktop build has no ad network";
 }
 
 TEST_F(BuildSettingsTest, MembersAreReadAndAbsentOnesKeepTheirDefaults) {
@@ -36,7 +36,10 @@ TEST_F(BuildSettingsTest, MembersAreReadAndAbsentOnesKeepTheirDefaults) {
   EXPECT_EQ(s.rewardedAdUnitId, "r");
   EXPECT_EQ(s.interstitialAdUnitId, "");
   EXPECT_EQ(s.adServices, BuildSettings::AdServices::None);
-  EXPECT_EQ(BuildSettings::FromJson(ReadJson("{}")).adServices, BuildSettings::AdServices::None);
+  EXPECT_EQ(BuildSettings::FromJson(ReadJson("{}")).adServices, BuildSettings::AdServices::Off);
+  EXPECT_EQ(BuildSettings::FromJson(ReadJson(R"({"adServices": "placeholder"})")).adServices,
+            BuildSettings::AdServices::Placeholder);
+  EXPECT_EQ(BuildSettings::FromJson(ReadJson(R"({"adServices": "off"})")).adServices, BuildSettings::AdServices::Off);
 }
 
 TEST_F(BuildSettingsTest, BadMembersAreRefusedNamingTheMember) {
@@ -67,9 +70,9 @@ TEST_F(BuildSettingsTest, BadMembersAreRefusedNamingTheMember) {
   }
 }
 
-TEST_F(BuildSettingsTest, AMissingOrBrokenFileMeansNoAdsAndIsLogged) {
+TEST_F(BuildSettingsTest, AMissingOrBrokenFileMeansAdsOffAndIsLogged) {
   const BuildSettings missing = BuildSettings::Load("Data/no_such_build");
-  EXPECT_EQ(missing.adServices, BuildSettings::AdServices::None);
+  EXPECT_EQ(missing.adServices, BuildSettings::AdServices::Off);
   EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Build settings not found : Data/no_such_build"});
 
   const auto root = std::filesystem::temp_directory_path() / ("screens_ads_res_" + std::to_string(::getpid()));
@@ -80,7 +83,7 @@ TEST_F(BuildSettingsTest, AMissingOrBrokenFileMeansNoAdsAndIsLogged) {
     std::ofstream(root / "Data" / "build.json") << text;
     log.Clear();
     BuildSettings::Reset();
-    EXPECT_EQ(BuildSettings::Current().adServices, BuildSettings::AdServices::None);
+    EXPECT_EQ(BuildSettings::Current().adServices, BuildSettings::AdServices::Off);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind("Build settings rejected : ", 0), 0u);
   }

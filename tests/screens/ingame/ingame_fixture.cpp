@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "engine/templates.h"
 #include "framework/view_controller_manager.h"
+#include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/resource_store.h"
 #include "platform/settings.h"
@@ -37,7 +38,12 @@ void InGameFixture::SetUp() {
   BindingColorAsset::ClearCache();
   TextData::Reset();
   TextData::SetLanguage("en");
+  // The shipped settings with the ad flow on but no service behind it, so the hint
+  // allowance applies; tests of other choices set their own.
   LogicPuzzle::BuildSettings::Reset();
+  LogicPuzzle::BuildSettings settings = LogicPuzzle::BuildSettings::Current();
+  settings.adServices = LogicPuzzle::BuildSettings::AdServices::None;
+  LogicPuzzle::BuildSettings::SetCurrent(settings);
   LogicPuzzle::AdUtil::Reset();
   ViewControllerManager::inputModule.Reset();
   ViewControllerManager::ForceTransitionInputUnlock();
@@ -45,6 +51,9 @@ void InGameFixture::SetUp() {
 
 void InGameFixture::TearDown() {
   Stop();
+  LogicPuzzle::BuildSettings::Reset();
+  Orvek::Platform::Ads::SetService(nullptr);
+  Orvek::Platform::Ads::SetVideoService(nullptr);
   Platform::ResourceStore::SetResourceRoot({});
   Platform::Templates::ClearCache();
   TextData::Reset();
