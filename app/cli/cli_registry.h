@@ -2,10 +2,12 @@
 // Subcommands of logicgrid-cli register themselves at static initialisation, so each
 // command lives in its own file and main.cpp never changes when one is added.
 #include <CLI/CLI.hpp>
-
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "puzzle/puzzle_code.h"
 
 namespace LogicGridCli {
 
@@ -29,5 +31,9 @@ std::vector<RegisteredCommand>& Commands();
 // Reads a whole file, or standard input when path is empty or "-". Raises
 // Orvek::Utility::IOError with a message naming the file.
 std::string ReadInput(const std::string& path);
+
+// The puzzle that --code names, or else --level with --seed (the clock when absent). A bad
+// code raises std::runtime_error with one line saying why.
+LogicPuzzle::PuzzleCode PuzzleCodeOf(const std::string& code, int level, std::optional<int> seed);
 
 }  // namespace LogicGridCli

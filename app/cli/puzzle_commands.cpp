@@ -14,9 +14,12 @@
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
 #include "cli_registry.h"
+#include "platform/random_clock.h"
 #include "platform/resource_store.h"
+#include "puzzle/difficulty.h"
 #include "puzzle/exact_solver.h"
 #include "puzzle/logic_grid.h"
+#include "puzzle/puzzle_code.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "storage/text_data.h"
@@ -58,6 +61,23 @@ void ApplyTextOptions() {
   if (!Texts().lang.empty()) Orvek::TextData::SetLanguage(Texts().lang);
 }
 
+}  // namespace
+
+LogicPuzzle::PuzzleCode PuzzleCodeOf(const std::string& code, int level, std::optional<int> seed) {
+  if (!code.empty()) {
+    LogicPuzzle::PuzzleCode::ParseError error{};
+    const auto parsed = LogicPuzzle::PuzzleCode::Parse(code, &error);
+    if (!parsed) throw std::runtime_error("'" + code + "': " + LogicPuzzle::PuzzleCode::ErrorText(error));
+    return *parsed;
+  }
+  LogicPuzzle::PuzzleSizeOfLevel(level);  // refuses a level outside 0 to 3
+  // The clock's low 32 bits, as RandomizerXorshift() takes them, so the code names the puzzle.
+  const auto s = seed ? static_cast<std::uint32_t>(*seed) : static_cast<std::uint32_t>(Orvek::Platform::LocalTicks());
+  return LogicPuzzle::PuzzleCode(level, s);
+}
+
+namespace {
+
 JsonObject ReadRecord(const std::string& path) {
   const std::string text = ReadInput(path);
   const JsonValue value = Orvek::Platform::ReadJson(text);
@@ -66,35 +86,42 @@ JsonObject ReadRecord(const std::string& path) {
   return *record;
 }
 
-void PrintText(const LogicGrid& board) {
+void PrintText(const LogicGrid& board, const LogicPuzzle::PuzzleCode& code, const LogicPuzzle::Difficulty& rating) {
+  std::cout << "Code: " << code.ToString() << '\n';
+  std::cout << "Difficulty: " << rating.stars << " of 5 stars\n\n";
   for (int c = 0; c < board.CountCategory(); ++c) {
     std::string line = board.GetCategory(c).ToReadableString() + ":";
-    for (int i = 0; i < board.CountItem(); ++i) line += (i ? ", " : " ") + board.GetCategoryItem(c, i).ToReadableString();
+    for (int i = 0; i < board.CountItem(); ++i)
+      line += (i ? ", " : " ") + board.GetCategoryItem(c, i).ToReadableString();
     std::cout << line << '\n';
   }
   std::cout << '\n';
-  for (int i = 0; i < board.CountClue(); ++i) std::cout << (i + 1) << ". " << board.GetClue(i).ToReadableString() << '\n';
+  for (int i = 0; i < board.CountClue(); ++i)
+    std::cout << (i + 1) << ". " << board.GetClue(i).ToReadableString() << '\n';
 }
 
 std::function<int()> SetupGenerate(CLI::App& app) {
   struct Options {
     int level = 0;
     std::optional<int> seed;
+    std::string code;
     std::string format = "json";
   };
   auto opt = std::make_shared<Options>();
   app.description("generate a puzzle and print its game record");
-  app.add_option("--level", opt->level, "level 0 to 3")->required()->check(CLI::Range(0, 3));
-  app.add_option("--seed", opt->seed, "seed of the xorshift source (default: the clock)");
+  auto* level = app.add_option("--level", opt->level, "level 0 to 3")->check(CLI::Range(0, 3));
+  auto* seed = app.add_option("--seed", opt->seed, "seed of the xorshift source (default: the clock)");
+  auto* code = app.add_option("--code", opt->code, "a puzzle code such as 2-K7QF2MXA (instead of --level and --seed)");
+  code->excludes(level)->excludes(seed);
   app.add_option("--format", opt->format, "json (default) or text")->check(CLI::IsMember({"json", "text"}));
   AddTextOptions(app);
-  return [opt] {
+  return [opt, level, code] {
     ApplyTextOptions();
-    const auto size = LogicPuzzle::PuzzleSizeOfLevel(opt->level);
-    auto rnd = opt->seed ? LogicPuzzle::RandomizerXorshift(*opt->seed) : LogicPuzzle::RandomizerXorshift();
-    const LogicGrid board(opt->level, PuzzleData(size.categories, size.items, rnd));
+    if (level->count() == 0 && code->count() == 0) throw CLI::RequiredError("--level or --code");
+    const LogicPuzzle::PuzzleCode named = PuzzleCodeOf(opt->code, opt->level, opt->seed);
+    const LogicGrid board(named.Level(), named.MakePuzzle());
     if (opt->format == "text")
-      PrintText(board);
+      PrintText(board, named, LogicPuzzle::Difficulty::Rate(named.MakePuzzle()));
     else
       std::cout << JsonOperation::objectToJson(board.SerializeDictionary()) << '\n';
     return 0;
@@ -160,12 +187,9 @@ std::function<int()> SetupSolve(CLI::App& app) {
 
 const char* ResultText(ExactSolver::Result r) {
   switch (r) {
-    case ExactSolver::Result::Unique:
-      return "unique";
-    case ExactSolver::Result::Multiple:
-      return "multiple";
-    case ExactSolver::Result::None:
-      break;
+    case ExactSolver::Result::Unique: return "unique";
+    case ExactSolver::Result::Multiple: return "multiple";
+    case ExactSolver::Result::None: break;
   }
   return "none";
 }
@@ -213,8 +237,11 @@ std::function<int()> SetupStats(CLI::App& app) {
     std::vector<double> millis;
     int solved = 0;
     int unique = 0;
+    int stars[6] = {};
+    std::vector<double> scores, clueSteps, comparisons, eliminations, chains;
     for (int k = 0; k < opt->count; ++k) {
-      LogicPuzzle::RandomizerXorshift rnd(static_cast<int>(static_cast<unsigned>(opt->seed) + static_cast<unsigned>(k)));
+      LogicPuzzle::RandomizerXorshift rnd(
+          static_cast<int>(static_cast<unsigned>(opt->seed) + static_cast<unsigned>(k)));
       const auto start = std::chrono::steady_clock::now();
       const PuzzleData puzzle(size.categories, size.items, rnd);
       const auto stop = std::chrono::steady_clock::now();
@@ -222,6 +249,13 @@ std::function<int()> SetupStats(CLI::App& app) {
       clues.push_back(static_cast<double>(puzzle.clues().size()));
       LogicGrid board(opt->level, puzzle);
       if (board.TryClear() >= 0) ++solved;
+      const auto rating = LogicPuzzle::Difficulty::Rate(puzzle);
+      ++stars[rating.stars];
+      scores.push_back(rating.score);
+      clueSteps.push_back(rating.clueSteps);
+      comparisons.push_back(rating.comparisons);
+      eliminations.push_back(rating.eliminations);
+      chains.push_back(rating.chains);
       ExactSolver solver(puzzle.answer(), puzzle.clues());
       if (solver.Solve() == ExactSolver::Result::Unique && solver.Solution() == puzzle.answer()) ++unique;
       if (progress && (k % 16 == 0 || k + 1 == opt->count)) {
@@ -240,6 +274,13 @@ std::function<int()> SetupStats(CLI::App& app) {
     std::printf("generation time (ms): median %.3f, p99 %.3f\n", Percentile(millis, 0.5), Percentile(millis, 0.99));
     std::printf("solved by TryClear: %d of %d\n", solved, opt->count);
     std::printf("unique by exact search: %d of %d\n", unique, opt->count);
+    std::printf("difficulty: 1 star %d, 2 stars %d, 3 stars %d, 4 stars %d, 5 stars %d\n", stars[1], stars[2], stars[3],
+                stars[4], stars[5]);
+    std::printf("solve steps (median): clue %.0f, comparison %.0f, elimination %.0f, chain %.0f; score median %.0f\n",
+                Percentile(clueSteps, 0.5), Percentile(comparisons, 0.5), Percentile(eliminations, 0.5),
+                Percentile(chains, 0.5), Percentile(scores, 0.5));
+    std::printf("difficulty score: p10 %.0f p30 %.0f p50 %.0f p70 %.0f p90 %.0f\n", Percentile(scores, 0.1),
+                Percentile(scores, 0.3), Percentile(scores, 0.5), Percentile(scores, 0.7), Percentile(scores, 0.9));
     return 0;
   };
 }

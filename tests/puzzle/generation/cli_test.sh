@@ -46,6 +46,20 @@ check "no hint on a board without clues or marks" null "$("$cli" hint "$tmp/nocl
 "$cli" generate --level 0 --seed 4 --format text --lang jp --resources "$res" >"$tmp/jp.txt"
 grep -q '^1\. ' "$tmp/jp.txt" || { echo "FAIL: text format has no numbered clues"; fail=1; }
 
+# A puzzle code names exactly the record of its level and seed.
+"$cli" generate --level 2 --seed 77 --format text --resources "$res" >"$tmp/code.txt"
+code=$(sed -n 's/^Code: //p' "$tmp/code.txt")
+case "$code" in 2-????????) ;; *) echo "FAIL: no code line, got [$code]"; fail=1 ;; esac
+grep -q '^Difficulty: [1-5] of 5 stars$' "$tmp/code.txt" || { echo "FAIL: text format has no difficulty line"; fail=1; }
+check "generate --code" "$("$cli" generate --level 2 --seed 77)" "$("$cli" generate --code "$code")"
+check "a code typed in lower case" "$("$cli" generate --level 2 --seed 77)" "$("$cli" generate --code "$(echo "$code" | tr 'A-Z' 'a-z')")"
+"$cli" generate --level 1 --format text >"$tmp/clock.txt"
+clock=$(sed -n 's/^Code: //p' "$tmp/clock.txt")
+check "a clock-seeded puzzle's code names it" "$(cat "$tmp/clock.txt")" "$("$cli" generate --code "$clock" --format text)"
+"$cli" stats --level 0 --count 20 >"$tmp/stats.txt"
+grep -q '^difficulty: 1 star [0-9]*, 2 stars [0-9]*, 3 stars [0-9]*, 4 stars [0-9]*, 5 stars [0-9]*$' "$tmp/stats.txt" ||
+  { echo "FAIL: stats has no difficulty distribution"; fail=1; }
+
 # Bad input: exit code 2 and a message on standard error; a bad record gives one line.
 bad() {  # description, lines expected on standard error (0: any), input text ("-" for none), arguments...
   what=$1
@@ -66,6 +80,11 @@ bad() {  # description, lines expected on standard error (0: any), input text ("
 }
 bad "level out of range" 0 - generate --level 4
 bad "no level" 0 - generate
+last=${code#"${code%?}"}
+if [ "$last" = Q ]; then typo="${code%?}R"; else typo="${code%?}Q"; fi
+bad "mistyped code" 1 - generate --code "$typo"
+bad "code with a look-alike" 1 - generate --code "2-O2222222"
+bad "code and level" 0 - generate --code "$code" --level 1
 bad "unknown format" 0 - generate --level 0 --format xml
 bad "unknown language" 0 - generate --level 0 --lang fr
 bad "missing file" 1 - hint "$tmp/none.json"
