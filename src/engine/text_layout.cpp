@@ -20,8 +20,10 @@ bool StartsWithTag(std::string_view s, std::size_t i, std::string_view tag) {
 
 void Append(std::vector<StyledRun>& runs, std::string_view text, bool bold) {
   if (text.empty()) return;
-  if (!runs.empty() && runs.back().bold == bold) runs.back().text.append(text);
-  else runs.push_back({std::string(text), bold});
+  if (!runs.empty() && runs.back().bold == bold)
+    runs.back().text.append(text);
+  else
+    runs.push_back({std::string(text), bold});
 }
 
 // A flattened view of the runs: one byte string and the style of every byte.
@@ -77,17 +79,38 @@ std::vector<StyledRun> ParseBoldMarkup(std::string_view text) {
   return runs;
 }
 
-std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
-                               const char* language) {
+std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* language) {
   static std::once_flag once;
   std::call_once(once, [] { init_linebreak(); });
+  std::vector<char> brks(text.size());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), language, brks.data());
+  std::vector<LineBreak> out(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (brks[i]) {
+      case LINEBREAK_MUSTBREAK: out[i] = LineBreak::Must; break;
+      case LINEBREAK_ALLOWBREAK: out[i] = LineBreak::Allow; break;
+      case LINEBREAK_NOBREAK: out[i] = LineBreak::No; break;
+      case LINEBREAK_INSIDEACHAR: out[i] = LineBreak::InsideChar; break;
+      default: out[i] = LineBreak::Indeterminate; break;
+    }
+  }
+  return out;
+}
 
+std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
+                               const char* language) {
+  std::string text;
+  for (const auto& r : runs) text += r.text;
+  return WrapTextAt(runs, UnicodeLineBreaks(text, language), maxWidth, measure);
+}
+
+std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::vector<LineBreak>& breaks,
+                                 float maxWidth, const MeasureFn& measure) {
   const Flat f = Flatten(runs);
   const std::size_t n = f.text.size();
   std::vector<TextLine> lines;
   if (n == 0) return lines;
-  std::vector<char> brks(n);
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(f.text.data()), n, language, brks.data());
+  const std::vector<BreakFit> fits = ComposeLineBreaks(f.text, breaks);
 
   auto width = [&](std::size_t a, std::size_t b) {
     float w = 0;
@@ -98,34 +121,32 @@ std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidt
     while (b > a && IsTrimmable(f.text[b - 1])) --b;
     return b;
   };
-  auto emit = [&](std::size_t a, std::size_t b) {
-    b = trimEnd(a, b);
-    lines.push_back({Slice(f, a, b), width(a, b)});
-  };
+  auto tooWide = [&](std::size_t a, std::size_t b) { return maxWidth > 0 && width(a, trimEnd(a, b)) > maxWidth; };
 
   std::size_t start = 0;
   while (start < n) {
-    std::size_t best = std::string::npos;
+    // The last good break that fits; failing that the last poor one; failing that the
+    // last character boundary the rules allow. When none fits, the first allowed place
+    // however wide (so "、" hangs past the edge rather than starting the next line).
+    constexpr std::size_t none = std::string::npos;
+    std::size_t good = none, poor = none, split = none;
     for (std::size_t pos = start; pos < n; ++pos) {
-      char b = brks[pos];
-      if (b != LINEBREAK_MUSTBREAK && b != LINEBREAK_ALLOWBREAK) continue;
-      std::size_t end = pos + 1;
-      if (maxWidth > 0 && width(start, trimEnd(start, end)) > maxWidth) break;
-      best = end;
-      if (b == LINEBREAK_MUSTBREAK) break;
+      const BreakFit b = fits[pos];
+      if (b == BreakFit::Never) continue;
+      const std::size_t end = pos + 1;
+      const bool found = good != none || poor != none || split != none;
+      if (found && tooWide(start, end)) break;
+      if (b == BreakFit::Must || b == BreakFit::Good)
+        good = end;
+      else if (b == BreakFit::Poor)
+        poor = end;
+      else
+        split = end;
+      if (b == BreakFit::Must || tooWide(start, end)) break;
     }
-    if (best == std::string::npos) {
-      // The first word alone is too wide: take as many whole characters as fit (at least one).
-      std::size_t end = start;
-      for (std::size_t pos = start; pos < n; ++pos) {
-        if (brks[pos] == LINEBREAK_INSIDEACHAR) continue;
-        if (end > start && width(start, pos + 1) > maxWidth) break;
-        end = pos + 1;
-        if (brks[pos] == LINEBREAK_MUSTBREAK) break;
-      }
-      best = end;
-    }
-    emit(start, best);
+    const std::size_t best = good != none ? good : poor != none ? poor : split;
+    const std::size_t end = trimEnd(start, best);
+    lines.push_back({Slice(f, start, end), width(start, end)});
     start = best;
   }
   return lines;

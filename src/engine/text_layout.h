@@ -1,12 +1,15 @@
 #pragma once
 // Backend-neutral text layout: bold markup runs and line wrapping at Unicode line-break
-// opportunities (so Japanese wraps between characters but keeps closing punctuation
-// off the start of a line). Widths come from a caller's measure function, so the
-// headless engine (fixed metrics) and the SDL backend (real fonts) wrap by one rule.
+// opportunities, refined by the rules of line composition (line_composition.h), so
+// Japanese wraps between characters but never before a small kana or "。". Widths come
+// from a caller's measure function, so the headless engine (fixed metrics) and the SDL
+// backend (real fonts) wrap by one rule.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/line_composition.h"
 
 namespace Orvek::Platform {
 
@@ -28,12 +31,19 @@ struct TextLine {
   float width = 0;
 };
 
+// The break opportunities libunibreak gives text in a language ("en", "ja", ...).
+std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* language);
+
 // Lays the runs out in lines no wider than maxWidth (maxWidth <= 0: no wrapping).
-// Lines break at line feeds and, when needed, at the last break opportunity that fits;
-// a single word wider than the line is split between characters. Spaces at a break
-// are dropped. Never splits a UTF-8 sequence.
+// Lines break at line feeds and, when needed, at the last place that fits, preferring
+// ordinary breaks to breaks inside a katakana or Latin run (BreakFit); a single word
+// wider than the line is split between characters where the rules allow. Spaces at a
+// break are dropped. Never splits a UTF-8 sequence.
 std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
                                const char* language = "en");
+// The same with the raw opportunities given, one per byte of the runs' text.
+std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::vector<LineBreak>& breaks,
+                                 float maxWidth, const MeasureFn& measure);
 
 // Convenience: ParseBoldMarkup then WrapText.
 std::vector<TextLine> LayoutText(std::string_view markup, float maxWidth, const MeasureFn& measure,

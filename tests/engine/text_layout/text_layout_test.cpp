@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/text_layout.h"
+
+#include <gtest/gtest.h>
 
 using namespace Orvek::Platform;
 
@@ -53,10 +53,66 @@ TEST(WrapText, BreaksAtOpportunitiesThatFit) {
       {"line\nnext", 0, {"line", "next"}},
       {"a\n\nb", 0, {"a", "", "b"}},
       {"<b>bold</b> word", 60, {"<bold>", "word"}},
+      {"one two three four", 140, {"one two three", "four"}},
+      {"a (b) c", 40, {"a", "(b)", "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "en")), c.lines) << c.in;
+}
+
+// Every case wraps the same whichever break source supplies the raw opportunities:
+// libunibreak, or one that allows a break between any two characters (as a crude
+// segmenter would).
+TEST(WrapText, FollowsJapaneseLineComposition) {
+  struct Case {
+    const char* in;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
       // Japanese wraps between characters but keeps "。" with the text before it.
       {"赤い家に住む。", 60, {"赤い家に住", "む。"}},
+      // No small kana at a line start, and a katakana word stays whole when it can.
+      {"私はチェスが好き", 30, {"私は", "チェス", "が好き"}},
+      {"ダンはトランペット", 60, {"ダンは", "トランペット"}},
+      {"フルートを演奏する人", 40, {"フルート", "を演奏す", "る人"}},
+      // A katakana word longer than the line breaks inside, still not before ッ.
+      {"トランペット", 40, {"トラン", "ペット"}},
+      // Nor ー, nor 、。」） at a line start; no opening bracket at a line end.
+      {"すごーい", 20, {"す", "ごー", "い"}},
+      {"「犬」と言った。", 30, {"「犬」", "と言っ", "た。"}},
+      {"猫は「ミケ」", 40, {"猫は", "「ミケ」"}},
+      {"犬、猫。", 10, {"犬、", "猫。"}},  // hanging punctuation
+      {"鳥（インコ）です", 50, {"鳥", "（インコ）", "です"}},
+      // A Latin or digit run stays whole beside Japanese.
+      {"身長150cmです", 50, {"身長", "150cm", "です"}},
+      {"12時に着いた", 30, {"12時", "に着い", "た"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "ja")), c.lines) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "ja")), c.lines) << c.in;
+    std::vector<LineBreak> everywhere;
+    std::string_view text(c.in);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      everywhere.push_back(i + 1 < text.size() && (text[i + 1] & 0xC0) == 0x80 ? LineBreak::InsideChar
+                                                                               : LineBreak::Allow);
+    EXPECT_EQ(Texts(WrapTextAt(ParseBoldMarkup(c.in), everywhere, c.width, Measure)), c.lines)
+        << c.in << " (breaks allowed everywhere)";
+  }
+}
+
+// libunibreak 5 and later report the end of a text as "indeterminate"; the text still
+// ends there, so the last word stays on its line.
+TEST(WrapText, EndOfTextEndsTheLineWhateverTheSourceSays) {
+  for (const char* in : {"one two three", "ダンの趣味はチェスです", "x"}) {
+    auto runs = ParseBoldMarkup(in);
+    auto breaks = UnicodeLineBreaks(in, "en");
+    ASSERT_FALSE(breaks.empty());
+    breaks.back() = LineBreak::Indeterminate;
+    EXPECT_EQ(Texts(WrapTextAt(runs, breaks, 1000, Measure)), std::vector<std::string>{in}) << in;
+    EXPECT_EQ(Texts(WrapTextAt(runs, breaks, 1000, Measure)), Texts(LayoutText(in, 1000, Measure))) << in;
+  }
+  auto breaks = UnicodeLineBreaks("one two three", "en");
+  breaks.back() = LineBreak::Indeterminate;
+  EXPECT_EQ(Texts(WrapTextAt(ParseBoldMarkup("one two three"), breaks, 80, Measure)),
+            (std::vector<std::string>{"one two", "three"}));
 }
 
 TEST(WrapText, ReportsLineWidthsWithoutTrailingSpaces) {

@@ -1,0 +1,93 @@
+#include "engine/line_composition.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "base/utf8.h"
+
+namespace Orvek::Platform {
+
+namespace {
+
+template <std::size_t N>
+bool In(const char32_t (&set)[N], char32_t c) {
+  return std::find(std::begin(set), std::end(set), c) != std::end(set);
+}
+
+// Small kana that are not already in the small katakana block U+31F0..U+31FF.
+constexpr char32_t kSmallKana[] = {U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ',
+                                   U'ゖ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ',
+                                   U'ヵ', U'ヶ', U'ｧ',  U'ｨ',  U'ｩ',  U'ｪ',  U'ｫ',  U'ｬ',  U'ｭ',  U'ｮ',  U'ｯ'};
+
+// Besides small kana: prolonged sound marks, iteration marks, voicing marks, wave
+// dashes, middle dots, punctuation, closing brackets and quotes.
+constexpr char32_t kNoStart[] = {U'ー', U'ｰ',  U'ゝ', U'ゞ', U'ヽ', U'ヾ', U'々', U'〻', U'゛', U'゜', U'〜', U'～',
+                                 U'・', U'･',  U'、', U'。', U'，', U'．', U'､',  U'｡',  U'：', U'；', U'！', U'？',
+                                 U'‼',  U'⁇',  U'⁈',  U'⁉',  U'）', U'」', U'』', U'】', U'〕', U'〗', U'〙', U'〛',
+                                 U'〉', U'》', U'］', U'｝', U'｣',  U'〟', U'｠', U'’',  U'”',  U'»',  U'›',  U')',
+                                 U']',  U'}',  U',',  U'.',  U':',  U';',  U'!',  U'?',  U'%',  U'％', U'…',  U'‥'};
+
+constexpr char32_t kNoEnd[] = {U'（', U'「', U'『', U'【', U'〔', U'〖', U'〘', U'〚', U'〈', U'《', U'［',
+                               U'｛', U'｢',  U'〝', U'｟', U'‘',  U'“',  U'«',  U'‹',  U'(',  U'[',  U'{'};
+
+}  // namespace
+
+namespace LineComposition {
+
+bool IsSmallKana(char32_t c) { return (c >= 0x31F0 && c <= 0x31FF) || In(kSmallKana, c); }
+
+bool IsKatakana(char32_t c) {
+  // The middle dot separates katakana words, so a break may follow it.
+  if (c == U'・' || c == U'･') return false;
+  return (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+bool IsLatinOrDigit(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= U'０' && c <= U'９') ||
+         (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ');
+}
+
+bool NoLineStart(char32_t c) { return IsSmallKana(c) || In(kNoStart, c); }
+
+bool NoLineEnd(char32_t c) { return In(kNoEnd, c); }
+
+}  // namespace LineComposition
+
+std::vector<BreakFit> ComposeLineBreaks(std::string_view text, const std::vector<LineBreak>& raw) {
+  using namespace LineComposition;
+  const std::size_t n = text.size();
+  std::vector<BreakFit> fit(n, BreakFit::Never);
+  if (n == 0) return fit;
+  // The characters either side of every character boundary.
+  std::size_t i = 0;
+  char32_t before = 0;
+  while (i < n) {
+    const auto ch = Utility::Utf8::Decode(text, i);
+    const std::size_t last = i + ch.length - 1;
+    if (i > 0) {
+      // Boundary between `before` (ending at i - 1) and ch.
+      const std::size_t at = i - 1;
+      const LineBreak r = at < raw.size() ? raw[at] : LineBreak::No;
+      const bool rulesAllow = !NoLineStart(ch.codePoint) && !NoLineEnd(before);
+      if (r == LineBreak::Must) {
+        fit[at] = BreakFit::Must;
+      } else if (!rulesAllow) {
+        fit[at] = BreakFit::Never;
+      } else if (r == LineBreak::Allow) {
+        const bool sameRun = (IsKatakana(before) && IsKatakana(ch.codePoint)) ||
+                             (IsLatinOrDigit(before) && IsLatinOrDigit(ch.codePoint));
+        fit[at] = sameRun ? BreakFit::Poor : BreakFit::Good;
+      } else {
+        fit[at] = BreakFit::Split;
+      }
+    }
+    before = ch.codePoint;
+    i = last + 1;
+  }
+  // Whatever the source says about the end of the text, the text ends there.
+  fit[n - 1] = BreakFit::Must;
+  return fit;
+}
+
+}  // namespace Orvek::Platform
