@@ -4,7 +4,7 @@
 The layers and what each may use come from the orvek_layer(...) lines of
 src/CMakeLists.txt, the one list the build itself is made from: a file may include
 headers of its own layer and of the layers its library USES, directly or through
-them. SDL and emscripten headers belong to their backends alone.
+them. SDL and emscripten headers belong to their backends alone, cairo and pango to print.
 """
 import pathlib
 import re
@@ -56,7 +56,7 @@ def layer_of(rel):
     return best
 
 
-only_in = {"SDL": "backends/sdl", "emscripten": "backends/web"}
+only_in = {"SDL": "backends/sdl", "emscripten": "backends/web", "cairo": "print", "pango": "print"}
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 faults = []
 for path in sorted(src.rglob("*")):

@@ -6,6 +6,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev rapidjson-dev libsimdjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev fonts-noto-cjk python3
+  libcairo2-dev libpango1.0-dev poppler-utils
 )
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
