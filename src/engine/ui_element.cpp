@@ -8,8 +8,8 @@
 namespace Orvek::Platform {
 
 const EnumNames& AlignmentNames() {
-  static const EnumNames names{"UpperLeft",  "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                               "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+  static const EnumNames names{"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                               "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   return names;
 }
 
@@ -199,13 +199,21 @@ void Canvas::SetReferenceResolution(Vec2 v) {
   referenceResolution = v;
   Ui::MarkLayoutDirty();
 }
+void Canvas::SetLandscapeReferenceResolution(Vec2 v) {
+  if (v == landscapeReferenceResolution) return;
+  landscapeReferenceResolution = v;
+  Ui::MarkLayoutDirty();
+}
 void Canvas::SetSortOrder(int v) { sortOrder = v; }
 
 float Canvas::ScaleFactor() const {
   if (!IsRootCanvas()) {
     if (auto* up = Object()->Parent()->GetComponentInParent<Canvas>(true)) return up->ScaleFactor();
   }
-  return CanvasScaleFactor(referenceResolution, Ui::ScreenSize());
+  const Vec2 screen = Ui::ScreenSize();
+  const bool landscape =
+      screen.x > screen.y && (landscapeReferenceResolution.x > 0 || landscapeReferenceResolution.y > 0);
+  return CanvasScaleFactor(landscape ? landscapeReferenceResolution : referenceResolution, screen);
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -239,6 +247,7 @@ void Canvas::OnDisabled() {
 void Canvas::VisitFields(FieldVisitor& v) {
   UiComponent::VisitFields(v);
   v.Field("referenceResolution", referenceResolution);
+  v.Field("landscapeReferenceResolution", landscapeReferenceResolution);
   v.Field("sortOrder", sortOrder);
 }
 

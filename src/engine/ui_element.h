@@ -143,7 +143,7 @@ class RectTransform final : public UiComponent {
     Rect rect;
     bool placed = false;
     bool drivenX = false, drivenY = false;  // a parent's layout group owns that axis
-    Vec2 lastWritten;  // local x, y this component last wrote to its object
+    Vec2 lastWritten;                       // local x, y this component last wrote to its object
   };
   LayoutState& Layout() noexcept { return layout_; }
   // Recomputes the placement in the parent's current rectangle and writes the local
@@ -178,6 +178,10 @@ class Canvas final : public UiComponent {
   // Reference resolution in layout units; (0, 0) uses the screen's pixels as units.
   Vec2 ReferenceResolution() const noexcept { return referenceResolution; }
   void SetReferenceResolution(Vec2 v);
+  // Used instead while the screen is wider than tall, so a landscape window is not laid
+  // out as a phone held upright; (0, 0) keeps the reference resolution in every shape.
+  Vec2 LandscapeReferenceResolution() const noexcept { return landscapeReferenceResolution; }
+  void SetLandscapeReferenceResolution(Vec2 v);
   // Root canvases draw in this order (lower first); equal orders keep scene order.
   int SortOrder() const noexcept { return sortOrder; }
   void SetSortOrder(int v);
@@ -195,6 +199,7 @@ class Canvas final : public UiComponent {
   void VisitFields(FieldVisitor& v) override;
 
   Vec2 referenceResolution{0, 0};
+  Vec2 landscapeReferenceResolution{0, 0};
   int sortOrder = 0;
 
   // The layout pass's flattened tree and change markers (ui_layout_pass.h).

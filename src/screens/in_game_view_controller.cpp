@@ -22,6 +22,7 @@
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
 #include "screens/build_settings.h"
+#include "screens/in_game_layout.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
 #include "storage/text_data.h"
@@ -258,6 +259,8 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
 
   for (int no = 0; no < logicGrid->CountClue(); ++no)
     if (logicGrid->GetClueState(no) == ClueState::Used) SetClueStateDisp(no, ClueState::Used);
+  // The arrangement for the window's shape depends on the board just built.
+  if (auto* layout = GetComponent<InGameLayout>()) layout->Arrange();
 
   for (int vcat = 0; vcat <= categoryCount - 2; ++vcat) {
     for (int hcat = categoryCount - 1; hcat >= 1; --hcat) {

@@ -14,7 +14,9 @@ const Platform::EnumNames& RotationNames() {
 }
 }  // namespace
 
-void LayoutRotationFitter::OnFirstFrame() {
+void LayoutRotationFitter::TurnChild() {
+  if (turned_) return;
+  turned_ = true;
   Platform::RectTransform* child = targetChild.Get();
   if (!child || !child->Object()->IsChildOf(Object())) {
     Utility::Log::Error("targetChild is not child!!");

@@ -26,8 +26,19 @@ class LayoutRotationFitter : public Platform::UiComponent {
   Platform::LayoutPadding padding;
 
  protected:
-  void OnFirstFrame() override;
-  void OnRectSizeChanged() override { UpdateLayout(); }
+  void OnFirstFrame() override { TurnChild(); }
+  // The first layout pass comes before the first frame of a copy made during a frame;
+  // turning the child there keeps an unturned label off the screen.
+  void OnRectSizeChanged() override {
+    if (!turned_)
+      TurnChild();
+    else
+      UpdateLayout();
+  }
+
+ private:
+  bool turned_ = false;
+  void TurnChild();
 };
 
 }  // namespace Orvek

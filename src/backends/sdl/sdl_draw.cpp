@@ -53,9 +53,24 @@ float SdlTextMetrics::LineHeight(float fontSize) {
   return font ? static_cast<float>(TTF_FontLineSkip(font)) : fontSize * 1.2f;
 }
 
+namespace {
+
+// Edges on whole pixels: rectangles that share an edge meet exactly, and a gap of a
+// pixel between two (a grid line) stays a pixel wherever it falls. The bias makes an
+// edge a hair off a half pixel round the same way as its neighbour a pixel away.
+int SnapEdge(float v) { return static_cast<int>(std::floor(v + 0.5f + 1e-3f)); }
+SDL_FRect SnapToPixels(SDL_FRect r) {
+  const int x0 = SnapEdge(r.x), y0 = SnapEdge(r.y);
+  return {float(x0), float(y0), float(SnapEdge(r.x + r.w) - x0), float(SnapEdge(r.y + r.h) - y0)};
+}
+
+}  // namespace
+
 void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_Color color) {
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
   if (radius < 0.5f) {
+    rect = SnapToPixels(rect);
+    if (rect.w <= 0 || rect.h <= 0) return;
     // Opaque fills skip blending, which the software renderer does per pixel.
     SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
@@ -119,8 +134,10 @@ void Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor) 
       SDL_RenderSetClipRect(renderer_, nullptr);
       clipped_ = false;
     }
-    if (item.kind == DrawItem::Kind::Image) DrawImage(item);
-    else DrawText(item);
+    if (item.kind == DrawItem::Kind::Image)
+      DrawImage(item);
+    else
+      DrawText(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   Evict();
@@ -178,8 +195,10 @@ Drawer::LineTexture* Drawer::Line(const std::vector<StyledRun>& runs, int pixelS
       if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
       line.width = width;
       line.height = height;
-      if (direct_) line.pixels = joined;
-      else SDL_FreeSurface(joined);
+      if (direct_)
+        line.pixels = joined;
+      else
+        SDL_FreeSurface(joined);
     }
   }
   for (SDL_Surface* s : parts) SDL_FreeSurface(s);
@@ -202,28 +221,34 @@ void Drawer::DrawText(const DrawItem& item) {
     SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
     box.x = mid.x - box.w * 0.5f;
     box.y = mid.y - box.h * 0.5f;
-    if (direct_ && tex->pixels) BlitDirect(tex->pixels, box, c, item.quarterTurns);
-    else Copy(tex->texture, box, item.quarterTurns);
+    if (direct_ && tex->pixels)
+      BlitDirect(tex->pixels, box, c, item.quarterTurns);
+    else
+      Copy(tex->texture, box, item.quarterTurns);
   }
 }
 
 void Drawer::Copy(SDL_Texture* texture, const SDL_FRect& dst, int quarterTurns) {
   // The rotating copy costs a temporary surface per call in software: use it only
   // for turned items.
-  if ((quarterTurns & 3) == 0) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-  else SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -90.0 * (quarterTurns & 3), nullptr, SDL_FLIP_NONE);
+  if ((quarterTurns & 3) == 0)
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -90.0 * (quarterTurns & 3), nullptr, SDL_FLIP_NONE);
 }
 
 void Drawer::Fill(SDL_FRect rect, float radius, SDL_Color color) {
-  if (direct_) FillDirect(rect, radius, color);
-  else FillRoundedRect(renderer_, rect, radius, color);
+  if (direct_)
+    FillDirect(rect, radius, color);
+  else
+    FillRoundedRect(renderer_, rect, radius, color);
 }
 
 void Drawer::FillDirect(SDL_FRect rect, float radius, SDL_Color color) {
   SDL_RenderFlush(renderer_);  // earlier queued draws land first
   SDL_Surface* s = direct_;
-  int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
-  int y0 = static_cast<int>(std::lround(rect.y)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  int x0 = SnapEdge(rect.x), x1 = SnapEdge(rect.x + rect.w);
+  int y0 = SnapEdge(rect.y), y1 = SnapEdge(rect.y + rect.h);
   int cx0 = 0, cy0 = 0, cx1 = s->w, cy1 = s->h;
   if (clipped_) {
     cx0 = std::max(cx0, clip_.x), cy0 = std::max(cy0, clip_.y);
@@ -279,10 +304,14 @@ void Drawer::BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color colo
     for (int x = xa; x < xb; ++x) {
       const int tx = x - x0;
       int sx = tx, sy = ty;
-      if (q == 1) sx = sw - 1 - ty, sy = tx;        // counter-clockwise
-      else if (q == 2) sx = sw - 1 - tx, sy = sh - 1 - ty;
-      else if (q == 3) sx = ty, sy = sh - 1 - tx;   // clockwise
-      const Uint8* p = static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(sy) * image->pitch + sx * 4;
+      if (q == 1)
+        sx = sw - 1 - ty, sy = tx;  // counter-clockwise
+      else if (q == 2)
+        sx = sw - 1 - tx, sy = sh - 1 - ty;
+      else if (q == 3)
+        sx = ty, sy = sh - 1 - tx;  // clockwise
+      const Uint8* p =
+          static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(sy) * image->pitch + sx * 4;
       const unsigned a = (p[3] * color.a + 127) / 255;
       if (a == 0) continue;
       Uint8* d = drow + x * 4;

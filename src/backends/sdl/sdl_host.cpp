@@ -83,6 +83,8 @@ struct Host::Impl {
   Vec2 pressPoint{};
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
+  bool settled = false;
+  bool shown = false;
 
   // Window units to the engine's screen points (pixels, y upward).
   Vec2 ToScreen(int x, int y) const {
@@ -165,8 +167,10 @@ struct Host::Impl {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT || !mouseDown || !es) return false;
         mouseDown = false;
-        if (dragging) es->EndDrag();
-        else es->PointerUp(ToScreen(e.button.x, e.button.y));
+        if (dragging)
+          es->EndDrag();
+        else
+          es->PointerUp(ToScreen(e.button.x, e.button.y));
         dragging = false;
         return true;
       }
@@ -183,8 +187,21 @@ struct Host::Impl {
 
   void Step(float dt) { RunFrame(*scene, dt); }
 
+  // Before the first frame is shown, zero-length frames let what the first frame built
+  // (copies laid out, texts bound) settle, so no half-built screen is ever presented.
+  void SettleFirstFrame() {
+    if (settled) return;
+    settled = true;
+    for (int i = 0; i < 8; ++i) {
+      const std::uint64_t before = Fingerprint(BuildDrawList(*scene));
+      Step(0);
+      if (Fingerprint(BuildDrawList(*scene)) == before) break;
+    }
+  }
+
   // Draws when something changed; returns whether it did.
   bool Draw(bool force) {
+    SettleFirstFrame();
     auto items = BuildDrawList(*scene);
     std::uint64_t print = Fingerprint(items);
     if (!force && !needRedraw && print == lastPrint) return false;
@@ -192,6 +209,11 @@ struct Host::Impl {
     needRedraw = false;
     drawer->Draw(items, {0, 0, 0, 1});
     target->Present();
+    // The window opens hidden and shows with its first finished frame.
+    if (SDL_Window* w = target->Window(); w && !shown) {
+      SDL_ShowWindow(w);
+      shown = true;
+    }
     return true;
   }
 };
@@ -228,7 +250,10 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   m.target = options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height)
                                : RenderTarget::OpenWindow(options.title, options.width, options.height);
   m.drawer = std::make_unique<Drawer>(
-      m.target->Renderer(), *m.fonts, [](const std::string& p) { return ReadResource(p, {".svg", ".png"}); },
+      m.target->Renderer(), *m.fonts,
+      [](const std::string& p) {
+        return ReadResource(p, {".svg", ".png"});
+      },
       m.target->Surface());
   m.metrics = std::make_shared<SdlTextMetrics>(*m.fonts);
   TextMetrics::Set(m.metrics);

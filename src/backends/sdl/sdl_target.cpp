@@ -12,7 +12,7 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
     throw Orvek::Utility::Error(std::string("cannot start video: ") + SDL_GetError());
   std::unique_ptr<RenderTarget> t(new RenderTarget());
   t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!t->window_) throw Orvek::Utility::Error(std::string("cannot open a window: ") + SDL_GetError());
   t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!t->renderer_) {
