@@ -9,6 +9,8 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev poppler-utils
 )
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The browser build (scripts/web.sh) and its tests in a headless browser.
+WEB_PACKAGES=(emscripten chromium nlohmann-json3-dev python3)
 
 # ensure_packages NAME...: installs what is missing, or prints the apt-get line and fails.
 ensure_packages() {
@@ -27,6 +29,12 @@ ensure_packages() {
     echo "  sudo apt-get install -y ${missing[*]}"
     return 1
   fi
+}
+
+# ensure_npm: node and npm from Debian unless the machine has them already.
+ensure_npm() {
+  command -v npm >/dev/null 2>&1 && command -v node >/dev/null 2>&1 && return 0
+  ensure_packages nodejs npm
 }
 
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}

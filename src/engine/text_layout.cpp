@@ -1,8 +1,11 @@
 #include "engine/text_layout.h"
 
+#if LOGICGRID_UNIBREAK
 #include <linebreak.h>
+#endif
 
 #include <mutex>
+#include <utility>
 
 namespace Orvek::Platform {
 
@@ -79,6 +82,27 @@ std::vector<StyledRun> ParseBoldMarkup(std::string_view text) {
   return runs;
 }
 
+namespace {
+BreakSource& CurrentBreakSource() {
+  static BreakSource source;
+  return source;
+}
+}  // namespace
+
+void SetBreakSource(BreakSource source) { CurrentBreakSource() = std::move(source); }
+
+#if !LOGICGRID_UNIBREAK
+std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char*) {
+  std::vector<LineBreak> out(text.size(), LineBreak::No);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool lastOfChar = i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80;
+    if (!lastOfChar) out[i] = LineBreak::InsideChar;
+    else if (text[i] == '\n') out[i] = LineBreak::Must;
+    else if (text[i] == ' ' && (i + 1 == text.size() || text[i + 1] != ' ')) out[i] = LineBreak::Allow;
+  }
+  return out;
+}
+#else
 std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* language) {
   static std::once_flag once;
   std::call_once(once, [] { init_linebreak(); });
@@ -96,12 +120,14 @@ std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* lang
   }
   return out;
 }
+#endif
 
 std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
                                const char* language) {
   std::string text;
   for (const auto& r : runs) text += r.text;
-  return WrapTextAt(runs, UnicodeLineBreaks(text, language), maxWidth, measure);
+  const auto& source = CurrentBreakSource();
+  return WrapTextAt(runs, source ? source(text, language) : UnicodeLineBreaks(text, language), maxWidth, measure);
 }
 
 std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::vector<LineBreak>& breaks,

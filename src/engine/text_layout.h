@@ -31,8 +31,15 @@ struct TextLine {
   float width = 0;
 };
 
-// The break opportunities libunibreak gives text in a language ("en", "ja", ...).
+// The break opportunities libunibreak gives text in a language ("en", "ja", ...), one
+// per byte. A build without libunibreak (the browser's) gives breaks after spaces and
+// at line feeds only, until a source is set.
 std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* language);
+
+// Where WrapText takes its break opportunities from (the browser sets its own, with the
+// same Unicode rules). Main thread; null restores UnicodeLineBreaks.
+using BreakSource = std::function<std::vector<LineBreak>(std::string_view text, const char* language)>;
+void SetBreakSource(BreakSource source);
 
 // Lays the runs out in lines no wider than maxWidth (maxWidth <= 0: no wrapping).
 // Lines break at line feeds and, when needed, at the last place that fits, preferring

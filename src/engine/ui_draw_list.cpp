@@ -152,4 +152,24 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
 
 void detail::LinkDrawList() {}
 
+std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  auto mixF = [&](float f) { mix(&f, sizeof f); };
+  for (const auto& d : items) {
+    mixF(d.rect.x), mixF(d.rect.y), mixF(d.rect.width), mixF(d.rect.height);
+    mixF(d.color.r), mixF(d.color.g), mixF(d.color.b), mixF(d.color.a);
+    mix(&d.quarterTurns, sizeof d.quarterTurns);
+    mix(d.sprite.data(), d.sprite.size());
+    mix(d.text.data(), d.text.size());
+    mixF(d.fontSize);
+    mix(&d.clipped, sizeof d.clipped);
+    if (d.clipped) mixF(d.clip.x), mixF(d.clip.y), mixF(d.clip.width), mixF(d.clip.height);
+  }
+  return h;
+}
+
 }  // namespace Orvek::Platform

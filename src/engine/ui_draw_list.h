@@ -3,6 +3,7 @@
 // top), in window pixels: from the top-left corner, y downward, as backends draw.
 // (Screen points elsewhere in the widget system count y upward; see ui_element.h.)
 // A backend renders it without knowing the widgets.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,9 @@ struct DrawItem {
 // Lays out what changed, then lists every root canvas of the scene (by sort order).
 // Widgets wholly outside the viewport that clips them are left out.
 std::vector<DrawItem> BuildDrawList(const Scene& scene);
+
+// A cheap fingerprint of what a frame shows, so a backend need not redraw a frame
+// equal to the last one.
+std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items);
 
 }  // namespace Orvek::Platform

@@ -4,7 +4,9 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#if !LOGICGRID_SINGLE_THREAD
 #include <thread>
+#endif
 #include <utility>
 
 #include "base/log.h"
@@ -25,6 +27,36 @@ std::string WhatOf(std::exception_ptr e) {
   }
 }
 
+#if LOGICGRID_SINGLE_THREAD
+// No threads (the browser build): tasks wait in a queue and run on the main loop, one
+// per main-queue drain, as if on a worker; their results still come back through the
+// posting contexts.
+class Pool {
+ public:
+  void Push(std::packaged_task<void()> task) {
+    queue_.push_back(std::move(task));
+    MainQueue()->Post([this] { RunOne(); });
+  }
+
+  void WaitIdle() {
+    while (!queue_.empty()) RunOne();
+  }
+
+ private:
+  void RunOne() {
+    if (queue_.empty()) return;
+    auto task = std::move(queue_.front());
+    queue_.pop_front();
+    const bool wasWorker = std::exchange(t_isWorker, true);
+    auto queue = std::exchange(t_queue, nullptr);
+    task();
+    t_queue = std::move(queue);
+    t_isWorker = wasWorker;
+  }
+
+  std::deque<std::packaged_task<void()>> queue_;
+};
+#else
 class Pool {
  public:
   Pool() {
@@ -84,6 +116,8 @@ class Pool {
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
+
+#endif
 
 Pool& ThePool() {
   static Pool pool;

@@ -46,27 +46,6 @@ class SdlUrlOpener final : public IUrlOpener {
   }
 };
 
-// A cheap fingerprint of what a frame shows, so an unchanged frame is not redrawn.
-std::uint64_t Fingerprint(const std::vector<DrawItem>& items) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  auto mixF = [&](float f) { mix(&f, sizeof f); };
-  for (const auto& d : items) {
-    mixF(d.rect.x), mixF(d.rect.y), mixF(d.rect.width), mixF(d.rect.height);
-    mixF(d.color.r), mixF(d.color.g), mixF(d.color.b), mixF(d.color.a);
-    mix(&d.quarterTurns, sizeof d.quarterTurns);
-    mix(d.sprite.data(), d.sprite.size());
-    mix(d.text.data(), d.text.size());
-    mixF(d.fontSize);
-    mix(&d.clipped, sizeof d.clipped);
-    if (d.clipped) mixF(d.clip.x), mixF(d.clip.y), mixF(d.clip.width), mixF(d.clip.height);
-  }
-  return h;
-}
-
 }  // namespace
 
 struct Host::Impl {
@@ -203,7 +182,7 @@ struct Host::Impl {
   bool Draw(bool force) {
     SettleFirstFrame();
     auto items = BuildDrawList(*scene);
-    std::uint64_t print = Fingerprint(items);
+    std::uint64_t print = DrawListFingerprint(items);
     if (!force && !needRedraw && print == lastPrint) return false;
     lastPrint = print;
     needRedraw = false;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/errors.h"
+#include "base/float_chars.h"
 #include "base/format.h"
 #include "base/log.h"
 
@@ -108,11 +109,11 @@ bool ParseFloat(std::string_view text, float& out) {
   if (i != s.size()) return false;
 
   float v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto r = FloatChars::Parse(s.data(), s.data() + s.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     // Underflow is a number (zero or a denormal); only overflow fails.
     double d = 0;
-    auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
+    auto rd = FloatChars::Parse(s.data(), s.data() + s.size(), d);
     if (rd.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
     v = static_cast<float>(d);
   } else if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/float_chars.h"
 #include "base/format.h"
 #include "base/json/json_operation.h"
 
@@ -66,7 +67,7 @@ void AppendInteger(Sink& out, Int v) {
 // std::to_chars gives with a lower-case exponent mark.
 template <class Real>
 char* WriteGeneral(char* p, char* end, Real v, int digits) {
-  char* last = std::to_chars(p, end, v, std::chars_format::general, digits).ptr;
+  char* last = FloatChars::General(p, end, v, digits).ptr;
   for (char* q = p; q != last; ++q)
     if (*q == 'e') *q = 'E';
   return last;
@@ -149,7 +150,7 @@ bool ScaledDigits(double a, char* d, int& n, int& exp) {
 // exactly on a tie, where the shortest text cannot tell the side: false then.
 bool ShortestDigits(double v, char* d, int& n, int& exp) {
   char sci[32];
-  const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+  const char* const sciEnd = FloatChars::ShortestScientific(sci, sci + sizeof sci, v).ptr;
   const char* q = sci;
   if (*q == '-') ++q;
   n = 0;

@@ -1,0 +1,326 @@
+#include "backends/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "base/log.h"
+#include "engine/services.h"
+#include "engine/templates.h"
+#include "engine/text_layout.h"
+#include "engine/ui.h"
+#include "platform/system_info.h"
+#include "platform/tasks.h"
+
+// Implemented in web_library.js.
+extern "C" {
+float web_measure(const char* text, int length, int bold, float fontSize);
+float web_line_height(float fontSize);
+void web_breaks(const char* text, int length, const char* language, char* out);
+void web_draw(const float* commands, int count, const char* strings, const int* offsets, int newStrings, int reset);
+void web_play(const char* path, float volume);
+void web_set_volume(float volume);
+void web_open_url(const char* url);
+void web_sync_files(const char* folder);
+void web_restore_files(const char* folder);
+int web_language(char* out, int capacity);
+void web_frame_stats(double stepMs, double listMs, double replayMs);
+}
+
+namespace Orvek::Platform::Web {
+
+namespace {
+
+Host* g_host = nullptr;
+const char* const kFilesFolder = "/data";
+
+class BrowserTextMetrics final : public ITextMetrics {
+ public:
+  float RunWidth(std::string_view text, bool bold, float fontSize) override {
+    if (text.empty()) return 0;
+    return web_measure(text.data(), static_cast<int>(text.size()), bold ? 1 : 0, fontSize);
+  }
+  float LineHeight(float fontSize) override { return web_line_height(fontSize); }
+};
+
+class BrowserSound final : public ISoundOutput {
+ public:
+  void PlayOneShot(const SoundClip& clip, float volume) override { web_play(clip.path.c_str(), volume); }
+  void SetMasterVolume(float volume) override { web_set_volume(volume); }
+};
+
+class BrowserUrlOpener final : public IUrlOpener {
+ public:
+  void Open(const std::string& url) override { web_open_url(url.c_str()); }
+};
+
+std::vector<LineBreak> BrowserBreaks(std::string_view text, const char* language) {
+  // The page writes one value per byte, numbered as LineBreak is.
+  static_assert(sizeof(LineBreak) == 1 && static_cast<int>(LineBreak::Must) == 0 &&
+                static_cast<int>(LineBreak::Allow) == 1 && static_cast<int>(LineBreak::No) == 2 &&
+                static_cast<int>(LineBreak::InsideChar) == 3);
+  std::vector<LineBreak> out(text.size(), LineBreak::No);
+  web_breaks(text.data(), static_cast<int>(text.size()), language, reinterpret_cast<char*>(out.data()));
+  return out;
+}
+
+// The draw list as the page's replay reads it: numbers in one float buffer, texts
+// and sprite paths by index into a string table that both sides keep across frames
+// (only new strings cross each frame).
+class DrawEncoder {
+ public:
+  void Encode(const std::vector<DrawItem>& items) {
+    commands_.clear();
+    newBytes_.clear();
+    newOffsets_.assign(1, 0);
+    reset_ = ids_.size() > 8192;  // the clock's texts would grow it without end
+    if (reset_) ids_.clear();
+    for (const auto& item : items) {
+      if (item.color.a <= 0.0f) continue;
+      const bool text = item.kind == DrawItem::Kind::Text;
+      Push(text ? 1 : 0, item.clipped ? 1 : 0, item.clip.x, item.clip.y, item.clip.width, item.clip.height);
+      Push(item.rect.x, item.rect.y, item.rect.width, item.rect.height, static_cast<float>(item.quarterTurns & 3));
+      Push(item.color.r, item.color.g, item.color.b, item.color.a);
+      if (!text) {
+        Push(item.sprite.empty() ? -1.0f : Id(item.sprite), item.cornerRadius);
+        continue;
+      }
+      Push(item.fontSize, item.lineHeight, static_cast<float>(item.lines.size()));
+      for (const auto& line : item.lines) {
+        Push(line.x, line.y, static_cast<float>(line.runs.size()));
+        for (const auto& run : line.runs) Push(Id(run.text), run.bold ? 1 : 0);
+      }
+    }
+  }
+  void Send() const {
+    web_draw(commands_.data(), static_cast<int>(commands_.size()), newBytes_.data(), newOffsets_.data(),
+             static_cast<int>(newOffsets_.size()) - 1, reset_ ? 1 : 0);
+  }
+
+ private:
+  template <class... T>
+  void Push(T... values) {
+    (commands_.push_back(static_cast<float>(values)), ...);
+  }
+  float Id(const std::string& s) {
+    auto [it, added] = ids_.try_emplace(s, static_cast<int>(ids_.size()));
+    if (added) {
+      newBytes_.insert(newBytes_.end(), s.begin(), s.end());
+      newOffsets_.push_back(static_cast<int>(newBytes_.size()));
+    }
+    return static_cast<float>(it->second);
+  }
+
+  std::vector<float> commands_;
+  std::unordered_map<std::string, int> ids_;
+  std::vector<char> newBytes_;
+  std::vector<int> newOffsets_;
+  bool reset_ = false;
+};
+
+}  // namespace
+
+struct Host::Impl {
+  std::unique_ptr<Scene> scene;
+  DrawEncoder encoder;
+  std::vector<DrawItem> lastItems;
+  std::uint64_t lastPrint = 0;
+  bool needRedraw = true;
+  bool paused = false;
+  bool pointerDown = false;
+  bool dragging = false;
+  Vec2 pressPoint{};
+  double lastTime = -1;
+
+  void Frame(double now) {
+    const float dt = lastTime < 0 ? 0.0f : static_cast<float>(std::min((now - lastTime) / 1000.0, 0.25));
+    lastTime = now;
+    if (paused) return;
+    const double t0 = emscripten_get_now();
+    RunFrame(*scene, dt);
+    const double t1 = emscripten_get_now();
+    auto items = BuildDrawList(*scene);
+    const std::uint64_t print = DrawListFingerprint(items);
+    if (!needRedraw && print == lastPrint) {
+      web_sync_files(kFilesFolder);
+      return;
+    }
+    lastPrint = print;
+    needRedraw = false;
+    encoder.Encode(items);
+    const double t2 = emscripten_get_now();
+    encoder.Send();
+    const double t3 = emscripten_get_now();
+    lastItems = std::move(items);
+    web_sync_files(kFilesFolder);
+    web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
+  }
+
+  static EM_BOOL OnAnimationFrame(double now, void* user) {
+    try {
+      static_cast<Impl*>(user)->Frame(now);
+    } catch (const std::exception& e) {
+      Utility::Log::Error("Frame Exception : {0}", std::string(e.what()));
+    }
+    return EM_TRUE;
+  }
+};
+
+std::string PreferredLanguage() {
+  char buf[32] = {};
+  return web_language(buf, sizeof buf) > 0 ? std::string(buf) : std::string();
+}
+
+void RestoreFiles(const std::string& folder) { web_restore_files(folder.c_str()); }
+
+Host::Host() : impl_(std::make_unique<Impl>()) {
+  TextMetrics::Set(std::make_shared<BrowserTextMetrics>());
+  SetBreakSource(BrowserBreaks);
+  Sound::SetOutput(std::make_shared<BrowserSound>());
+  Url::SetOpener(std::make_shared<BrowserUrlOpener>());
+  Keys::Clear();
+  FrameTime::Reset();
+  impl_->scene = std::make_unique<Scene>();
+  g_host = this;
+  LoadHooks::RunPending();
+}
+
+Host::~Host() {
+  g_host = nullptr;
+  impl_->scene.reset();
+  Sound::SetOutput(nullptr);
+  Url::SetOpener(nullptr);
+  TextMetrics::Set(nullptr);
+  SetBreakSource(nullptr);
+}
+
+Host* Host::Current() { return g_host; }
+
+Scene& Host::GetScene() { return *impl_->scene; }
+
+void Host::Start() { emscripten_request_animation_frame_loop(&Impl::OnAnimationFrame, impl_.get()); }
+
+void Host::Pointer(int phase, float x, float y) {
+  auto& m = *impl_;
+  EventSystem* es = EventSystem::Current();
+  if (!es) return;
+  const Vec2 p = Ui::FromWindowPoint({x, y});
+  switch (phase) {
+    case 0:
+      m.pressPoint = p;
+      m.pointerDown = true;
+      m.dragging = false;
+      es->PointerDown(p);
+      break;
+    case 1:
+      if (!m.pointerDown) return;
+      if (!m.dragging) {
+        // A finger moves a little while tapping; only a real move becomes a drag.
+        const float dx = p.x - m.pressPoint.x, dy = p.y - m.pressPoint.y;
+        const float slop = 0.01f * Ui::ScreenSize().y;
+        if (dx * dx + dy * dy < slop * slop) return;
+        m.dragging = es->BeginDrag(m.pressPoint);
+      }
+      if (m.dragging) es->DragTo(p);
+      break;
+    case 2:
+    case 3:
+      if (!m.pointerDown) return;
+      m.pointerDown = false;
+      if (m.dragging) es->EndDrag();
+      // A cancelled touch (the browser took the gesture) is no tap.
+      else if (phase == 2)
+        es->PointerUp(p);
+      else
+        es->PointerUp({-1e9f, -1e9f});
+      m.dragging = false;
+      break;
+    default: return;
+  }
+  m.needRedraw = true;
+}
+
+void Host::Wheel(float x, float y, float dx, float dy) {
+  if (EventSystem* es = EventSystem::Current()) es->Wheel(Ui::FromWindowPoint({x, y}), {dx, dy});
+}
+
+void Host::Back() { Keys::Press(KeyCode::Escape); }
+
+void Host::Resize(int width, int height) {
+  Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  SetScreenHeight(height);
+  impl_->needRedraw = true;
+}
+
+void Host::SetPaused(bool paused) {
+  auto& m = *impl_;
+  if (m.paused == paused) return;
+  m.paused = paused;
+  m.scene->Pause(paused);
+  // The game saves when paused: hand the files to the browser's storage at once, as
+  // a hidden page may never get another frame.
+  MainQueue()->RunPending();
+  WaitForTasks();
+  MainQueue()->RunPending();
+  web_sync_files(kFilesFolder);
+  m.lastTime = -1;
+  m.needRedraw = true;
+}
+
+void Host::RequestRedraw() { impl_->needRedraw = true; }
+
+std::string Host::DrawnRect(std::string_view objectPath) const {
+  const GameObject* target = impl_->scene->Find(objectPath);
+  if (!target) return {};
+  for (const auto& item : impl_->lastItems)
+    if (item.object == target)
+      return std::to_string(item.rect.x) + " " + std::to_string(item.rect.y) + " " + std::to_string(item.rect.width) +
+             " " + std::to_string(item.rect.height);
+  return {};
+}
+
+bool Host::Tap(std::string_view objectPath) {
+  GameObject* target = impl_->scene->Find(objectPath);
+  EventSystem* es = EventSystem::Current();
+  impl_->needRedraw = true;
+  return target && es && es->TapObject(*target);
+}
+
+}  // namespace Orvek::Platform::Web
+
+// The page's entry points.
+extern "C" {
+using Orvek::Platform::Web::Host;
+
+EMSCRIPTEN_KEEPALIVE void web_pointer(int phase, float x, float y) {
+  if (Host* h = Host::Current()) h->Pointer(phase, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
+  if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy);
+}
+EMSCRIPTEN_KEEPALIVE void web_back() {
+  if (Host* h = Host::Current()) h->Back();
+}
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
+  if (Host* h = Host::Current()) h->Resize(width, height);
+}
+EMSCRIPTEN_KEEPALIVE void web_pause(int paused) {
+  if (Host* h = Host::Current()) h->SetPaused(paused != 0);
+}
+EMSCRIPTEN_KEEPALIVE void web_redraw() {
+  if (Host* h = Host::Current()) h->RequestRedraw();
+}
+// Test hooks: the drawn rectangle of an object (malloc'ed text the caller frees) and a
+// tap routed like a person's.
+EMSCRIPTEN_KEEPALIVE char* web_drawn_rect(const char* path) {
+  std::string r = Host::Current() ? Host::Current()->DrawnRect(path) : std::string();
+  char* out = static_cast<char*>(std::malloc(r.size() + 1));
+  std::copy(r.begin(), r.end(), out);
+  out[r.size()] = 0;
+  return out;
+}
+EMSCRIPTEN_KEEPALIVE int web_tap(const char* path) { return Host::Current() && Host::Current()->Tap(path) ? 1 : 0; }
+}

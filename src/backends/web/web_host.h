@@ -1,0 +1,53 @@
+#pragma once
+// The browser host: runs the shared frame on requestAnimationFrame, replays the draw
+// list onto an HTML canvas in one call per frame, and installs the browser's text
+// metrics and line breaks, sound (WebAudio) and URL opener. Input, resizing, pausing
+// and the back gesture arrive from the page through the exported web_* functions;
+// the private folder lives in memory and is mirrored to localStorage (web_library.js).
+// One host per page; it lives until the page goes.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene.h"
+
+namespace Orvek::Platform::Web {
+
+class Host {
+ public:
+  // The canvas has the page's size in device pixels when this runs.
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The host of the page, or null before it is made.
+  static Host* Current();
+
+  Scene& GetScene();
+  // Hands the frame loop to the browser; returns at once.
+  void Start();
+
+  // Page side (see the exports in web_host.cpp).
+  void Pointer(int phase, float x, float y);  // phase: 0 down, 1 move, 2 up, 3 cancel
+  void Wheel(float x, float y, float dx, float dy);
+  void Back();
+  void Resize(int width, int height);
+  void SetPaused(bool paused);
+  void RequestRedraw();
+  // The last drawn rectangle (device pixels, x y width height) of the object at path;
+  // empty when it was not drawn.
+  std::string DrawnRect(std::string_view objectPath) const;
+  bool Tap(std::string_view objectPath);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The page's preferred language ("ja", "en", ...).
+std::string PreferredLanguage();
+// Copies the saved files from the browser's storage into the private folder.
+void RestoreFiles(const std::string& folder);
+
+}  // namespace Orvek::Platform::Web

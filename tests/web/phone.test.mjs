@@ -1,0 +1,243 @@
+// The browser build played in headless Chromium at a phone's viewport (390x844, device
+// scale 2, touch): start, taps, drags, reload, back gesture, offline start, bad storage.
+// Run by `bash scripts/web.sh test` (also a stage of CI); LOGICGRID_WEB_SITE names
+// another build folder.
+// Timings are printed for the notes, not asserted.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { inflateSync } from 'node:zlib';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const site = path.resolve(process.env.LOGICGRID_WEB_SITE || path.join(here, '../../build-web/site'));
+const require = createRequire(path.join(here, '../../web/package.json'));
+const puppeteer = require('puppeteer-core');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const GRID = 'Main/Root/InGame/Board/Viewport/Grid';
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let server, origin, browser, page;
+
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  return http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (p.endsWith('/')) p += 'index.html';
+    const file = path.join(root, path.normalize(p));
+    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404).end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
+    });
+  });
+}
+
+// 8-bit RGB(A) PNGs as Chromium writes them: { width, height, pixel(x, y) -> [r, g, b] }.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('ascii', pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'bit depth');
+      channels = body[9] === 6 ? 4 : body[9] === 2 ? 3 : assert.fail('colour type ' + body[9]);
+    } else if (type === 'IDAT') idat.push(body);
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat)), stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? out[y * stride + i - channels] : 0, b = y ? out[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? out[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      out[y * stride + i] = (src[i] + pred) & 255;
+    }
+  }
+  return { width, height, pixel: (x, y) => [...out.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
+}
+
+async function open(query = '?lang=en') {
+  await page.goto(origin + '/' + query);
+  await page.waitForFunction(() => document.body.dataset.ready === '1' || window.logicgrid.error, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.logicgrid.error || ''), '');
+  await settle();
+}
+
+const settle = (ms = 700) => new Promise((r) => setTimeout(r, ms));
+
+// The object's drawn rectangle in CSS pixels, or null when it is not on screen.
+async function rect(objectPath) {
+  return page.evaluate((p) => {
+    const ptr = Module.ccall('web_drawn_rect', 'number', ['string'], [p]);
+    const text = Module.UTF8ToString(ptr);
+    Module._free(ptr);
+    if (!text) return null;
+    const [x, y, w, h] = text.split(' ').map(Number);
+    const s = window.devicePixelRatio;
+    return { x: x / s, y: y / s, w: w / s, h: h / s, cx: (x + w / 2) / s, cy: (y + h / 2) / s };
+  }, objectPath);
+}
+
+// The top-left cell of the first grid of the staircase that is drawn, with its path.
+async function firstCell() {
+  for (let k = 1; k <= 5; k++) {
+    const p = `${GRID}/MT0${k}/C00`, r = await rect(p);
+    if (r) return { path: p, ...r };
+  }
+  return null;
+}
+
+async function tap(objectPath) {
+  const r = await rect(objectPath);
+  assert.ok(r, objectPath + ' is drawn');
+  await page.touchscreen.tap(r.cx, r.cy);
+  await settle();
+}
+
+// Counts the pixels of the object's rectangle in a screenshot that look like test(r, g, b).
+async function countPixels(objectPath, test) {
+  const r = await rect(objectPath);
+  assert.ok(r, objectPath + ' is drawn');
+  const png = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+  const s = png.width / phone.width;
+  let n = 0;
+  for (let y = Math.ceil(r.y * s) + 2; y < Math.floor((r.y + r.h) * s) - 2; y++)
+    for (let x = Math.ceil(r.x * s) + 2; x < Math.floor((r.x + r.w) * s) - 2; x++) if (test(...png.pixel(x, y))) n++;
+  return n;
+}
+const red = (r, g, b) => r > 150 && g < 90 && b < 90;     // the exclusion mark
+const green = (r, g, b) => g > 100 && r < 90 && g > b + 30; // the match mark
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'logicgrid.wasm')), 'no build in ' + site + ': run scripts/web.sh build');
+  server = serve(site).listen(0, '127.0.0.1');
+  await new Promise((r) => server.once('listening', r));
+  origin = 'http://127.0.0.1:' + server.address().port;
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  browser = await puppeteer.launch({ executablePath: browserPath, headless: true,
+    args: root ? ['--no-sandbox'] : [] });
+  page = await browser.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('first start: ready, how-to-play shows and a tap closes it', async () => {
+  await open();
+  const stats = await page.evaluate(() => window.logicgrid.stats);
+  console.log(`ready ${stats.navigationToReadyMs.toFixed(0)} ms after navigation (first load)`);
+  assert.ok(await rect('Main/Root/HowToPlay/Page/Footer/OK'), 'how-to-play is shown');
+  await tap('Main/Root/HowToPlay/Page/Footer/OK');
+  await settle(500);
+  assert.equal(await rect('Main/Root/HowToPlay/Page/Footer/OK'), null);
+  assert.ok(await rect(GRID + '/MT01/C30'), 'the board is shown');
+});
+
+test('taps cycle a cell through exclusion and match; a reload keeps the marks', async () => {
+  const cell = GRID + '/MT01/C30';
+  assert.equal(await countPixels(cell, red), 0);
+  await tap(cell);
+  assert.ok(await countPixels(cell, red) > 20, 'one tap draws the exclusion mark');
+  await tap(GRID + '/MT02/C31');
+  await tap(GRID + '/MT02/C31');
+  assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'two taps draw the match mark');
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 20000 });
+  await settle();
+  assert.equal(await rect('Main/Root/HowToPlay/Page/Footer/OK'), null, 'no how-to-play on the second start');
+  assert.ok(await countPixels(cell, red) > 20, 'the exclusion mark is back');
+  assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'the match mark is back');
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('logicgrid:')));
+  assert.ok(kept.includes('logicgrid:file:continue'), 'the game is kept in localStorage: ' + kept);
+});
+
+test('idle: no frames drawn while nothing changes but the clock', async () => {
+  const drawn = () => page.evaluate(() => window.logicgrid.stats.drawn);
+  await settle(300);
+  const a = await drawn();
+  await settle(2000);
+  const n = (await drawn()) - a;
+  console.log(`idle: ${n} frames drawn in 2 s`);
+  assert.ok(n <= 3, n + ' frames drawn in 2 s of idling');
+});
+
+test('the back gesture closes a dialog', async () => {
+  await tap('Main/Root/InGame/Footer/NewGame');
+  await settle(500);
+  assert.ok(await rect('Main/Root/NewGame/Panel/Level3'), 'the new-game dialog is open');
+  await page.goBack();
+  await settle(800);
+  assert.equal(await rect('Main/Root/NewGame/Panel/Level3'), null, 'history back closed it');
+  assert.ok(await rect(GRID + '/MT01/C30'), 'and the game is still there');
+});
+
+test('a drag scrolls a level-3 board', async () => {
+  await tap('Main/Root/InGame/Footer/NewGame');
+  await settle(500);
+  await tap('Main/Root/NewGame/Panel/Level3');
+  await settle(1200);
+  const a = await firstCell(), cell = a?.path;
+  assert.ok(a, 'the level-3 board is shown');
+  const x = phone.width * 0.6, y = phone.height * 0.35; // inside the board
+  await page.touchscreen.touchStart(x, y);
+  for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x - i * 15, y - i * 12);
+  await page.touchscreen.touchEnd();
+  await settle(1000);
+  const b = await rect(cell);
+  assert.ok(!b || b.x < a.x - 50 || b.y < a.y - 50, `the board moved (${JSON.stringify(a)} -> ${JSON.stringify(b)})`);
+
+  // Frame cost on this board, for the notes.
+  await page.evaluate(() => { window.logicgrid.stats.frames.length = 0; });
+  for (let i = 0; i < 3; i++) {
+    await page.touchscreen.touchStart(x, y);
+    for (let k = 1; k <= 20; k++) await page.touchscreen.touchMove(x + (i % 2 ? -1 : 1) * k * 6, y + (i % 2 ? -1 : 1) * k * 5);
+    await page.touchscreen.touchEnd();
+    await settle(300);
+  }
+  const frames = await page.evaluate(() => window.logicgrid.stats.frames);
+  const median = (k) => frames.map((f) => f[k]).sort((p, q) => p - q)[frames.length >> 1];
+  const total = frames.map((f) => f[0] + f[1] + f[2]).sort((p, q) => p - q)[frames.length >> 1];
+  console.log(`level-3 frames: ${frames.length} drawn; median step ${median(0).toFixed(2)} ms, draw list ` +
+    `${median(1).toFixed(2)} ms, canvas replay ${median(2).toFixed(2)} ms, whole ${total.toFixed(2)} ms`);
+});
+
+test('after the first load the game starts offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 20000 });
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the service worker controls the page');
+  await page.setOfflineMode(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 20000 });
+    assert.ok(await rect(GRID + '/MT05/C44'), 'the saved level-3 game is shown offline');
+  } finally {
+    await page.setOfflineMode(false);
+  }
+});
+
+test('bad values in the browser storage give a fresh game, not a blank page', async () => {
+  for (const bad of ['not base64 at all!', btoa('{"level": 3, "mtx": [1, 2'), btoa('\u0000\u00ff garbage')]) {
+    await page.evaluate((v) => {
+      for (const k of Object.keys(localStorage)) if (k.startsWith('logicgrid:')) localStorage.setItem(k, v);
+    }, bad);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === '1' || window.logicgrid.error, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => window.logicgrid.error || ''), '');
+    await settle();
+    assert.ok(await firstCell(), 'a game board is shown for ' + JSON.stringify(bad));
+  }
+});

@@ -1,0 +1,155 @@
+// Starts the game on the page: checks what the browser has, loads the build, waits for
+// the fonts and sprites, then hands the canvas, input, resizing, the back gesture and
+// pausing to the game (src/backends/web/).
+'use strict';
+(function () {
+  const canvas = document.getElementById('game');
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const retry = document.getElementById('retry');
+  const stats = { navigationToReadyMs: null, frames: [], drawn: 0 };
+  window.logicgrid = { stats };
+
+  function fail(text, canRetry) {
+    message.textContent = text;
+    retry.hidden = !canRetry;
+    status.hidden = false;
+    window.logicgrid.error = text;
+  }
+  retry.addEventListener('click', () => location.reload());
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run the game: it has no WebAssembly. Please use a current browser.', false);
+    return;
+  }
+  if (!canvas.getContext || !canvas.getContext('2d', { alpha: false })) {
+    fail('This browser cannot run the game: it cannot draw on a canvas.', false);
+    return;
+  }
+
+  const params = new URLSearchParams(location.search);
+  const lang = params.get('lang');
+  let started = false;
+
+  function devicePixels() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    return [w, h];
+  }
+
+  const Module = window.Module = {
+    canvas,
+    resourceRoot: '/resources',
+    language: lang === 'jp' || lang === 'ja' ? 'ja' : lang === 'en' ? 'en' : undefined,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    onAbort: (what) => fail('The game could not start (' + what + '). Check the connection and try again.', true),
+    onFrameDrawn(stepMs, listMs, replayMs) {
+      stats.drawn++;
+      stats.frames.push([stepMs, listMs, replayMs]);
+      if (stats.frames.length > 600) stats.frames.shift();
+      if (stats.navigationToReadyMs === null) {
+        stats.navigationToReadyMs = performance.now();
+        status.hidden = true;
+        document.body.dataset.ready = '1';
+      }
+    },
+    onRuntimeInitialized() {
+      const lib = Module.webLibrary;
+      const ja = (Module.language || (navigator.language || '').toLowerCase().split('-')[0]) === 'ja';
+      // Text is measured once per label: the faces must be there before the first layout.
+      const fonts = document.fonts
+        ? Promise.all([document.fonts.load(lib.fontStack(false, 16), ja ? '国' : 'A'),
+                       document.fonts.load(lib.fontStack(true, 16), ja ? '国' : 'A')]).catch(() => {})
+        : Promise.resolve();
+      Promise.all([fonts, lib.preloadSprites('Sprites')]).then(start, (e) => fail(String(e), true));
+    },
+  };
+
+  function start() {
+    const [w, h] = devicePixels();
+    Module.callMain([]);
+    Module._web_resize(w, h);
+    started = true;
+    listen();
+  }
+
+  function listen() {
+    const lib = Module.webLibrary;
+    const point = (e) => {
+      const r = canvas.getBoundingClientRect();
+      const dpr = canvas.width / Math.max(1, r.width);
+      return [(e.clientX - r.left) * dpr, (e.clientY - r.top) * dpr];
+    };
+    let active = null; // the pointer being followed; other fingers are ignored
+    canvas.addEventListener('pointerdown', (e) => {
+      unlockSound(lib);
+      if (active !== null) return;
+      active = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+      Module._web_pointer(0, ...point(e));
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (e.pointerId === active) Module._web_pointer(1, ...point(e));
+    });
+    const end = (phase) => (e) => {
+      if (e.pointerId !== active) return;
+      active = null;
+      Module._web_pointer(phase, ...point(e));
+    };
+    canvas.addEventListener('pointerup', end(2));
+    canvas.addEventListener('pointercancel', end(3));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('wheel', (e) => {
+      const unit = e.deltaMode === 1 ? 1 : e.deltaMode === 2 ? 10 : 1 / 100;
+      Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit);
+      e.preventDefault();
+    }, { passive: false });
+    window.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') {
+        Module._web_back();
+        e.preventDefault();
+      }
+    });
+    // The phone's back gesture: one history entry is kept pushed; going back from it
+    // is the game's back key, and the entry is pushed again.
+    history.pushState({ logicgrid: true }, '');
+    window.addEventListener('popstate', () => {
+      Module._web_back();
+      history.pushState({ logicgrid: true }, '');
+    });
+    window.addEventListener('resize', () => Module._web_resize(...devicePixels()));
+    document.addEventListener('visibilitychange', () => Module._web_pause(document.hidden ? 1 : 0));
+    window.addEventListener('pagehide', () => Module._web_pause(1));
+    window.addEventListener('pageshow', (e) => { if (e.persisted) Module._web_pause(0); });
+  }
+
+  function unlockSound(lib) {
+    if (lib.audio || !window.AudioContext) return;
+    lib.audio = new AudioContext();
+    lib.gain = lib.audio.createGain();
+    lib.gain.gain.value = lib.volume;
+    lib.gain.connect(lib.audio.destination);
+    lib.audio.resume();
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e));
+  }
+
+  // The line breaker first: the game asks it from its first layout on.
+  function load(src, then) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = then;
+    script.onerror = () => fail('The game could not be loaded. Check the connection and try again.', true);
+    document.body.appendChild(script);
+  }
+  load('linebreak.js', () => load('logicgrid.js'));
+})();
