@@ -22,9 +22,9 @@ int main() {
 
     // The host lives as long as the page: the browser keeps calling its frames.
     static Orvek::Platform::Web::Host host;
-    // No ad network in a browser.
+    // No ad network in a browser: no banner, no interstitial, hints without a count.
     auto settings = LogicPuzzle::BuildSettings::Load();
-    settings.adServices = LogicPuzzle::BuildSettings::AdServices::None;
+    settings.adServices = LogicPuzzle::BuildSettings::AdServices::Off;
     LogicPuzzle::BuildSettings::SetCurrent(settings);
     LogicPuzzle::BuildSettings::Current().Apply();
 
