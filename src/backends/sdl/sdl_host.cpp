@@ -172,9 +172,9 @@ struct Host::Impl {
     if (settled) return;
     settled = true;
     for (int i = 0; i < 8; ++i) {
-      const std::uint64_t before = Fingerprint(BuildDrawList(*scene));
+      const std::uint64_t before = DrawListFingerprint(BuildDrawList(*scene));
       Step(0);
-      if (Fingerprint(BuildDrawList(*scene)) == before) break;
+      if (DrawListFingerprint(BuildDrawList(*scene)) == before) break;
     }
   }
 
