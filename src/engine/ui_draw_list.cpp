@@ -131,6 +131,23 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
       item.fontSize = label->FontSize() * sy;
       item.lineHeight = label->LineHeight() * sy;
       item.alignment = label->Alignment();
+      if (label->Vertical()) {
+        const VerticalColumn& col = label->Column();
+        const float left = (local.width - col.width) * AlignmentFraction(label->Alignment(), 0);
+        const float top = (local.height - col.height) * AlignmentFraction(label->Alignment(), 1);
+        for (const auto& cell : col.cells) {
+          DrawTextLine dl;
+          dl.runs = {{cell.text, cell.bold}};
+          dl.x = (left + cell.x) * sx;
+          dl.y = (top + cell.y) * sy;
+          dl.width = cell.width * sx;
+          dl.height = cell.height * sy;
+          dl.quarterTurns = cell.sideways ? 3 : 0;
+          item.lines.push_back(std::move(dl));
+        }
+        items.push_back(std::move(item));
+        continue;
+      }
       const auto& lines = label->Lines(local.width);
       float total = float(lines.size()) * label->LineHeight();
       float top = (local.height - total) * AlignmentFraction(label->Alignment(), 1);

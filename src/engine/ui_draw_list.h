@@ -16,6 +16,11 @@ struct DrawTextLine {
   float x = 0;  // from the item's left edge, before its turn
   float y = 0;  // from the item's top edge down to the top of the line
   float width = 0;
+  // A cell of vertical text: the text is centred in the box (x, y, width, height) and
+  // turned by quarterTurns more than the item (3: a clockwise quarter turn). Height 0
+  // for an ordinary line, whose text sits in the item's line height.
+  float height = 0;
+  int quarterTurns = 0;
 };
 
 struct DrawItem {

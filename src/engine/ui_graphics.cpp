@@ -18,7 +18,6 @@ void Image::VisitFields(FieldVisitor& v) {
   v.Field("cornerRadius", cornerRadius);
 }
 
-
 void TextLabel::SetText(std::string t) {
   if (t == text) return;
   text = std::move(t);
@@ -34,6 +33,26 @@ void TextLabel::SetWrap(bool w) {
   if (w == wrap) return;
   wrap = w;
   Ui::MarkLayoutDirty();
+}
+
+void TextLabel::SetVertical(bool v) {
+  if (v == vertical) return;
+  vertical = v;
+  Ui::MarkLayoutDirty();
+}
+
+const VerticalColumn& TextLabel::Column() const {
+  ITextMetrics& metrics = TextMetrics::Current();
+  ColumnCache& c = columnCache_;
+  if (c.metrics != &metrics || c.fontSize != fontSize || c.text != text) {
+    const float size = fontSize;
+    c.column = LayoutVertical(
+        text, size, [&metrics, size](std::string_view run, bool bold) { return metrics.RunWidth(run, bold, size); });
+    c.text = text;
+    c.fontSize = fontSize;
+    c.metrics = &metrics;
+  }
+  return c.column;
 }
 
 float TextLabel::LineHeight() const { return TextMetrics::Current().LineHeight(fontSize); }
@@ -61,11 +80,15 @@ const std::vector<TextLine>& TextLabel::LinesAt(float width) const {
 }
 
 float TextLabel::PreferredWidth() const {
+  if (vertical) return Column().width;
   LinesAt(0);
   return widthCache_.preferredWidth;
 }
 
-float TextLabel::PreferredHeight(float width) const { return float(Lines(width).size()) * LineHeight(); }
+float TextLabel::PreferredHeight(float width) const {
+  if (vertical) return Column().height;
+  return float(Lines(width).size()) * LineHeight();
+}
 
 void TextLabel::VisitFields(FieldVisitor& v) {
   Graphic::VisitFields(v);
@@ -73,6 +96,7 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   v.Field("fontSize", fontSize);
   v.Enum("alignment", alignment, AlignmentNames());
   v.Field("wrap", wrap);
+  v.Field("vertical", vertical);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/services.h"
 #include "engine/text_layout.h"
 #include "engine/ui_element.h"
+#include "engine/vertical_text.h"
 
 namespace Orvek::Platform {
 
@@ -75,12 +76,18 @@ class TextLabel : public Graphic {
   // Wraps at the rectangle's width; otherwise one line per line feed.
   bool Wrap() const noexcept { return wrap; }
   void SetWrap(bool w);
+  // Set upright in one column, top to bottom (vertical_text.h); no wrapping.
+  bool Vertical() const noexcept { return vertical; }
+  void SetVertical(bool v);
 
-  // Width of the text on one line, and the height when wrapped at `width`.
+  // Width of the text on one line, and the height when wrapped at `width` (for a
+  // vertical label: the column's width and height).
   float PreferredWidth() const;
   float PreferredHeight(float width) const;
   // The lines at `width` (cached per text, size and width).
   const std::vector<TextLine>& Lines(float width) const;
+  // The column of a vertical label (cached per text and size).
+  const VerticalColumn& Column() const;
   float LineHeight() const;
 
   void VisitFields(FieldVisitor& v) override;
@@ -89,8 +96,16 @@ class TextLabel : public Graphic {
   float fontSize = 14;
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool wrap = true;
+  bool vertical = false;
 
  private:
+  struct ColumnCache {
+    std::string text;
+    float fontSize = -1;
+    const ITextMetrics* metrics = nullptr;
+    VerticalColumn column;
+  };
+  mutable ColumnCache columnCache_;
   struct Cache {
     std::string text;
     float fontSize = -1;

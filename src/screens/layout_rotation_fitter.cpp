@@ -1,6 +1,8 @@
 #include "screens/layout_rotation_fitter.h"
 
 #include "base/log.h"
+#include "engine/ui_graphics.h"
+#include "engine/vertical_text.h"
 
 namespace Orvek {
 
@@ -14,9 +16,9 @@ const Platform::EnumNames& RotationNames() {
 }
 }  // namespace
 
-void LayoutRotationFitter::TurnChild() {
-  if (turned_) return;
-  turned_ = true;
+void LayoutRotationFitter::Place() {
+  if (tried_) return;
+  tried_ = true;
   Platform::RectTransform* child = targetChild.Get();
   if (!child || !child->Object()->IsChildOf(Object())) {
     Utility::Log::Error("targetChild is not child!!");
@@ -28,8 +30,35 @@ void LayoutRotationFitter::TurnChild() {
   child->SetAnchorMin(Vec2{0.5f, 0.5f});
   child->SetAnchorMax(Vec2{0.5f, 0.5f});
   child->SetPivot(Vec2{0.5f, 0.5f});
-  const float angle = rotationZ == RotetionZ::Rot90 ? 90.0f : -90.0f;
+  if (auto* label = child->GetComponent<Platform::TextLabel>()) turnedAlignment_ = label->Alignment();
+  placed_ = true;
+  Apply();
+}
+
+bool LayoutRotationFitter::Upright() const {
+  const Platform::RectTransform* child = targetChild.Get();
+  const auto* label = child ? child->GetComponent<Platform::TextLabel>() : nullptr;
+  return uprightJapanese && label && Platform::HasJapanese(label->Text());
+}
+
+void LayoutRotationFitter::Apply() {
+  Platform::RectTransform* child = targetChild.Get();
+  if (!child || !placed_) return;
+  const bool upright = Upright();
+  const float angle = upright ? 0.0f : rotationZ == RotetionZ::Rot90 ? 90.0f : -90.0f;
   child->Object()->SetLocalRotation(Platform::QuatFromEuler(Vec3{0, 0, angle}));
+  if (auto* label = child->GetComponent<Platform::TextLabel>()) {
+    label->SetVertical(upright);
+    // The turned text's start (its left) and its top, seen on screen: a Rot90 text
+    // starts at the bottom with its top to the left, a Rot270 one at the top with its
+    // top to the right. The upright column keeps both.
+    const float h = Platform::AlignmentFraction(turnedAlignment_, 0);
+    const float v = Platform::AlignmentFraction(turnedAlignment_, 1);
+    const bool ccw = rotationZ == RotetionZ::Rot90;
+    const float x = ccw ? v : 1 - v, y = ccw ? 1 - h : h;
+    label->SetAlignment(upright ? static_cast<Platform::Alignment>(int(y * 2 + 0.5f) * 3 + int(x * 2 + 0.5f))
+                                : turnedAlignment_);
+  }
   UpdateLayout();
 }
 
@@ -38,8 +67,8 @@ void LayoutRotationFitter::UpdateLayout() {
   auto* own = GetComponent<Platform::RectTransform>();
   if (!child || !own) return;
   const Platform::Rect r = own->GetRect();
-  child->SetSizeDelta(
-      Vec2{r.height - float(padding.top + padding.bottom), r.width - float(padding.left + padding.right)});
+  const Vec2 upright{r.width - float(padding.left + padding.right), r.height - float(padding.top + padding.bottom)};
+  child->SetSizeDelta(Upright() ? upright : Vec2{upright.y, upright.x});
 }
 
 void LayoutRotationFitter::VisitFields(Platform::FieldVisitor& v) {
@@ -47,11 +76,13 @@ void LayoutRotationFitter::VisitFields(Platform::FieldVisitor& v) {
   v.Field("targetChild", targetChild);
   v.Enum("rotationZ", rotationZ, RotationNames());
   v.Field("padding", padding);
+  v.Field("uprightJapanese", uprightJapanese);
 }
 
 static const Platform::ComponentRegistrar<LayoutRotationFitter> kLayoutRotationFitterType(
     "LayoutRotationFitter", [](Platform::ComponentTypeBuilder<LayoutRotationFitter>& t) {
       t.Method("UpdateLayout", &LayoutRotationFitter::UpdateLayout);
+      t.Method("Apply", &LayoutRotationFitter::Apply);
     });
 
 }  // namespace Orvek

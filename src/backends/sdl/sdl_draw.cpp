@@ -217,14 +217,21 @@ void Drawer::DrawText(const DrawItem& item) {
     // The line's box in the unturned item, then its centre turned with the item.
     SDL_FRect box{item.rect.x + l.x, item.rect.y + l.y, static_cast<float>(tex->width),
                   static_cast<float>(tex->height)};
-    if (item.lineHeight > 0) box.y += (item.lineHeight - box.h) * 0.5f;
+    if (l.height > 0) {
+      // A cell of vertical text: centred in its box, turned on its own if sideways.
+      box.x += (l.width - box.w) * 0.5f;
+      box.y += (l.height - box.h) * 0.5f;
+    } else if (item.lineHeight > 0) {
+      box.y += (item.lineHeight - box.h) * 0.5f;
+    }
     SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
     box.x = mid.x - box.w * 0.5f;
     box.y = mid.y - box.h * 0.5f;
+    const int turns = (item.quarterTurns + l.quarterTurns) & 3;
     if (direct_ && tex->pixels)
-      BlitDirect(tex->pixels, box, c, item.quarterTurns);
+      BlitDirect(tex->pixels, box, c, turns);
     else
-      Copy(tex->texture, box, item.quarterTurns);
+      Copy(tex->texture, box, turns);
   }
 }
 

@@ -85,6 +85,37 @@ TEST_F(RotationFitterTest, FollowsLaterSizeChangesOfItsElement) {
   EXPECT_EQ(Rt(child).SizeDelta(), (Vec2{140, 380}));
 }
 
+TEST_F(RotationFitterTest, SetsJapaneseUprightAndTurnsLatinText) {
+  struct Case {
+    const char* text;
+    Rot rotation;
+    bool upright;
+    Vec2 size;
+    Alignment alignment;  // of the label once placed
+  } cases[] = {
+      {"猫", Rot::Rot90, true, {280, 80}, Alignment::LowerCenter},
+      {"150cmの人", Rot::Rot270, true, {280, 80}, Alignment::UpperCenter},
+      {"cat", Rot::Rot90, false, {80, 280}, Alignment::MiddleLeft},
+      {"150cm", Rot::Rot90, false, {80, 280}, Alignment::MiddleLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Build(c.rotation, {10, 10, 10, 10});
+    fitter->uprightJapanese = true;
+    auto* label = child->AddComponent<TextLabel>();
+    label->SetText(c.text);
+    label->SetAlignment(Alignment::MiddleLeft);
+    engine->Step();
+    EXPECT_EQ(label->Vertical(), c.upright);
+    EXPECT_EQ(Rt(child).SizeDelta(), c.size);
+    EXPECT_EQ(label->Alignment(), c.alignment);
+    const Vec3 x = QuatRotate(child->LocalRotation(), {1, 0, 0});
+    EXPECT_NEAR(x.x, c.upright ? 1 : 0, 1e-6);
+    GameObject::Destroy(parent);
+    engine->Step();
+  }
+}
+
 TEST_F(RotationFitterTest, ATargetOutsideTheElementIsReportedAndLeftAlone) {
   Build(Rot::Rot90, {10, 10, 10, 10});
   GameObject* sibling = Widget("Elsewhere", canvas, {50, 20});
