@@ -136,6 +136,7 @@ class LogicGrid {
   void ResetInferGrid();
   bool IsXAuto(GridPos pos) const;
   void UpdateTime(float deltaSec) noexcept { playTime += deltaSec; }
+  float PlayTimeSeconds() const noexcept { return playTime; }
   // "hh:mm:ss".
   std::string GetPlayTime() const;
 

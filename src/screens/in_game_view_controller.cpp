@@ -1,5 +1,6 @@
 #include "screens/in_game_view_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -18,11 +19,14 @@
 #include "framework/tween/tween_alpha.h"
 #include "framework/view_controller_manager.h"
 #include "platform/ads.h"
+#include "platform/random_clock.h"
+#include "puzzle/puzzle_code.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
 #include "screens/build_settings.h"
 #include "screens/in_game_layout.h"
+#include "screens/in_game_aids.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
 #include "storage/text_data.h"
@@ -80,6 +84,14 @@ bool FitsView(const LogicGrid& g) {
   return g.CountCategory() >= 2 && g.CountCategory() <= 10 && g.CountItem() >= 1 && g.CountItem() <= 10;
 }
 
+// The clock's low 32 bits, as RandomizerXorshift() takes them, kept so the puzzle has a code.
+std::uint32_t ClockSeed() { return static_cast<std::uint32_t>(Platform::LocalTicks()); }
+
+std::string StringArg(const std::optional<JsonObject>& args, std::string_view key) {
+  const JsonValue* v = args ? args->Find(key) : nullptr;
+  return v && v->IsString() ? v->AsString() : std::string();
+}
+
 }  // namespace
 
 InGameViewController::InGameViewController() = default;
@@ -133,6 +145,8 @@ void InGameViewController::NotificationStackEntry() {
   const JsonValue* lv = args ? args->Find("lv") : nullptr;
 
   std::shared_ptr<LogicGrid> board;
+  std::string code = StringArg(args, "code");
+  bool fresh = args && args->Find("new") != nullptr;
   if (!args || (!lv && !data)) {
     bool firstStart = false;
     board = RestoreSaved(firstStart);
@@ -147,10 +161,20 @@ void InGameViewController::NotificationStackEntry() {
   }
   if (!board) {
     const int level = lv ? JsonOperation::objectToInt(*lv, 0) : 0;
+    const JsonValue* seedArg = args ? args->Find("seed") : nullptr;
+    const std::uint32_t seed =
+        seedArg ? static_cast<std::uint32_t>(JsonOperation::objectToInt(*seedArg, 0)) : ClockSeed();
     const LevelSize size = PuzzleSizeOfLevel(level);
-    board = std::make_shared<LogicGrid>(level, PuzzleData(size.categories, size.items, RandomizerXorshift()));
+    RandomizerXorshift rnd(static_cast<int>(seed));
+    board = std::make_shared<LogicGrid>(level, PuzzleData(size.categories, size.items, rnd));
+    code = PuzzleCode(level, seed).ToString();
+    fresh = true;
   }
+  aids_ = std::make_unique<InGameAids>(*this);
   Setup(board);
+  std::optional<std::int32_t> daily;
+  if (const JsonValue* d = args ? args->Find("daily") : nullptr) daily = JsonOperation::objectToInt(*d, 0);
+  aids_->Enter(code, fresh, daily);
 
   hintCount = HintAllowance::Read();
   if (HintText) {
@@ -261,6 +285,7 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
     if (logicGrid->GetClueState(no) == ClueState::Used) SetClueStateDisp(no, ClueState::Used);
   // The arrangement for the window's shape depends on the board just built.
   if (auto* layout = GetComponent<InGameLayout>()) layout->Arrange();
+  if (aids_) aids_->Refresh();
 
   for (int vcat = 0; vcat <= categoryCount - 2; ++vcat) {
     for (int hcat = categoryCount - 1; hcat >= 1; --hcat) {
@@ -452,6 +477,7 @@ void InGameViewController::DoStep(const std::optional<StepAction>& act, float ti
   if (!act || !logicGrid) return;
   if (act->IsCheck()) {
     ChangeCell(act->GetCheckPos(), time);
+    if (aids_) aids_->Refresh();
     ClearCheck();
   } else if (act->IsClue()) {
     SetClueStateDisp(act->GetClueNo(), logicGrid->GetClueState(act->GetClueNo()));
@@ -471,7 +497,10 @@ void InGameViewController::ClearCheck() {
   if (!logicGrid) return;
   bool prompt = false;
   if (logicGrid->IsClear() && logicGrid->IsFillGridLine()) {
-    if (manager) manager->PushChildViewController("Result", JsonObject{{"grid", JsonValue::Opaque(logicGrid)}});
+    JsonObject args{{"grid", JsonValue::Opaque(logicGrid)}};
+    if (aids_)
+      for (const auto& [key, value] : aids_->Solved()) args.Add(key, value);
+    if (manager) manager->PushChildViewController("Result", std::move(args));
   } else {
     prompt = logicGrid->IsFill();
   }
@@ -539,6 +568,10 @@ void InGameViewController::OnHint() {
                                                                       screen->ApplyHint(hint);
                                                                   })}};
   PushScreen("Hint", std::move(args));
+  if (aids_) {
+    aids_->ShowCitedClue(*hint);
+    aids_->RecordHint();
+  }
 }
 
 void InGameViewController::ApplyHint(const std::optional<LogicGrid::Hint>& hint) {
@@ -552,6 +585,7 @@ void InGameViewController::ApplyHint(const std::optional<LogicGrid::Hint>& hint)
   brinkTween_.Reset();
   brinkGraphic_.Reset();
   openHint = false;
+  if (aids_) aids_->ClearCitedClue();
 }
 
 void InGameViewController::SetHintCount(std::int32_t count) {
@@ -583,8 +617,11 @@ void InGameViewController::PushScreen(const std::string& name, std::optional<Jso
 
 // ---------------------------------------------------------------- results
 
-void InGameViewController::SwapForRecord(JsonObject record) {
-  if (manager) manager->SwapChildViewController(this, "InGame", JsonObject{{"data", JsonValue(std::move(record))}});
+void InGameViewController::SwapForRecord(JsonObject record, const std::string& code, bool fresh) {
+  JsonObject args{{"data", JsonValue(std::move(record))}};
+  if (!code.empty()) args.Add("code", JsonValue(code));
+  if (fresh) args.Add("new", JsonValue(true));
+  if (manager) manager->SwapChildViewController(this, "InGame", std::move(args));
 }
 
 bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonValue& value) {
@@ -595,15 +632,23 @@ bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonV
       JsonObject record = logicGrid->SerializeDictionary();
       record.Remove("undo");
       record.Remove("time");
-      SwapForRecord(std::move(record));
+      SwapForRecord(std::move(record), aids_ ? aids_->Code() : std::string());
     }
+    return true;
+  }
+  if (s == "Conflicts") {
+    if (aids_) aids_->Refresh();
     return true;
   }
   if (s == "Next") {
     if (logicGrid) {
-      LogicGrid next(logicGrid->GetLevel(),
-                     PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), RandomizerXorshift()));
-      SwapForRecord(next.SerializeDictionary());
+      const std::uint32_t seed = ClockSeed();
+      RandomizerXorshift rnd(static_cast<int>(seed));
+      LogicGrid next(logicGrid->GetLevel(), PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), rnd));
+      // The level table's sizes: a code names the puzzle only for them.
+      const LevelSize size = PuzzleSizeOfLevel(std::clamp(logicGrid->GetLevel(), 0, 3));
+      const bool named = size.categories == logicGrid->CountCategory() && size.items == logicGrid->CountItem();
+      SwapForRecord(next.SerializeDictionary(), named ? PuzzleCode(logicGrid->GetLevel(), seed).ToString() : "", true);
     }
     return true;
   }

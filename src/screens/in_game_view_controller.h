@@ -33,6 +33,8 @@
 
 namespace LogicPuzzle {
 
+class InGameAids;
+
 class InGameViewController : public Orvek::TweenViewController, public AdFlowScreen {
  public:
   using Image = Orvek::Platform::Image;
@@ -121,6 +123,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // The outer grid (the parent of the first sub-grid).
   GameObject* OuterGrid() const;
+  // The code, difficulty, conflict check, cited clue and statistics; null before entry.
+  InGameAids* Aids() const noexcept { return aids_.get(); }
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
@@ -134,6 +138,7 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
  private:
   std::unique_ptr<AdFlow> adFlow_;
+  std::unique_ptr<InGameAids> aids_;
   // The cell pulsed for the open hint and the colour it had before.
   Orvek::Platform::Ref<TweenColor> brinkTween_;
   Orvek::Platform::Ref<Orvek::Platform::Graphic> brinkGraphic_;
@@ -141,7 +146,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
   void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
-  void SwapForRecord(Orvek::Utility::JsonObject record);
+  // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.
+  void SwapForRecord(Orvek::Utility::JsonObject record, const std::string& code = {}, bool fresh = false);
   GameObject* FindCell(GridPos pos) const;
 };
 

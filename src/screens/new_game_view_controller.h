@@ -1,9 +1,12 @@
 #pragma once
-// The new-game menu, pushed over the game: a new puzzle of a chosen level, the current
-// puzzle again from the start, or back to the game.
+// The new-game menu, pushed over the game: a new puzzle of a chosen level, today's
+// puzzle of the level being played (with the daily streak), the current puzzle again
+// from the start, the conflict check on or off, the statistics, or back to the game.
 //
 // Ownership: as every screen, owned by its scene object in its manager's stack. The
-// board it is handed ("grid") is not read. Main thread only.
+// board it is handed ("grid") is read for its level only. Main thread only.
+#include <string>
+
 #include "framework/tween_view_controller.h"
 
 namespace LogicPuzzle {
@@ -15,7 +18,25 @@ class NewGameViewController : public Orvek::TweenViewController {
   void OnStart(int lv);
   // Asks the game for its puzzle again with no marks; the game's swap closes the menu.
   void OnRestart();
+  // Today's puzzle (its seed from the local date) of the level being played.
+  void OnToday();
+  // Switches the conflict check; the game below redraws at once.
+  void OnConflicts();
+  // Opens a dialog with the statistics.
+  void OnStatistics();
   BackResult OnBack() override;
+
+  // The statistics as lines of text, in the current language.
+  static std::string StatisticsText();
+
+ protected:
+  void OnEnabled() override;
+  void OnFirstFrame() override;
+
+ private:
+  void ShowLabels();
+  int Level() const;
+  bool shown_ = false;
 };
 
 }  // namespace LogicPuzzle

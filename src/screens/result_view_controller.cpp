@@ -3,8 +3,10 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "screens/in_game_aids.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -56,6 +58,18 @@ void ResultViewController::FirstActive() {
 
   if (titleText) titleText->SetText(Orvek::TextData::Text("LV" + std::to_string(logicGrid->GetLevel())));
   if (timeText) timeText->SetText(logicGrid->GetPlayTime());
+  // What the game screen adds: the difficulty, the code and a new best time.
+  const auto* stars = Args()->Find("stars");
+  const auto* code = Args()->Find("code");
+  if (titleText && (stars || code)) {
+    std::string line = titleText->Text();
+    if (stars && stars->IsInteger())
+      line += "  " + InGameAids::StarText(Orvek::Utility::JsonOperation::objectToInt(*stars, 0));
+    if (code && code->IsString()) line += "  " + code->AsString();
+    titleText->SetText(line);
+  }
+  if (const auto* best = Args()->Find("best"); timeText && best && best->IsBool() && best->AsBool())
+    timeText->SetText(timeText->Text() + "  " + Orvek::TextData::Text("RESULT_BEST"));
 
   GameObject* line = LEntry.Get();
   if (!line) return;

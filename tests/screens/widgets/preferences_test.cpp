@@ -197,7 +197,7 @@ TEST_F(ThemeTest, AControlWithoutThemesIgnoresPresses) {
 
 const char* const kRoles[] = {"Background", "Panel",      "GridLine",   "Cell",          "CellAlternate",
                               "Text",       "SubtleText", "MatchMark",  "ExclusionMark", "AutoExclusionMark",
-                              "Accent",     "Button",     "ButtonText", "Highlight"};
+                              "Accent",     "Button",     "ButtonText", "Highlight",     "Warning"};
 
 double Luminance(Rgba c) {
   auto lin = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -245,6 +245,8 @@ TEST_F(WidgetsFixture, ThePaletteGivesEveryRoleOneReadableColourPerTheme) {
       {"ExclusionMark", "Cell", false},
       {"ExclusionMark", "CellAlternate", false},
       {"ExclusionMark", "Highlight", false},
+      {"Warning", "Cell", false},
+      {"Warning", "Panel", false},
       {"AutoExclusionMark", "Cell", false},
       {"AutoExclusionMark", "CellAlternate", false},
       {"GridLine", "Cell", false},

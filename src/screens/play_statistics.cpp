@@ -1,0 +1,196 @@
+#include "screens/play_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "base/json/json_operation.h"
+#include "base/json/json_reader.h"
+#include "base/log.h"
+#include "storage/local_file.h"
+
+namespace LogicPuzzle {
+
+using Orvek::LocalFile;
+using Orvek::Utility::JsonArray;
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonValue;
+
+namespace {
+
+constexpr std::int32_t kVersion = 1;
+
+// A whole number from 0 to 2^31 - 1, or nullopt.
+std::optional<std::int32_t> Count(const JsonObject& o, std::string_view key) {
+  const JsonValue* v = o.Find(key);
+  if (v == nullptr || !v->IsInteger()) return std::nullopt;
+  const std::int32_t n = Orvek::Utility::JsonOperation::objectToInt(*v, -1);
+  if (n < 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<float> PlayStatistics::Level::BestTime() const {
+  if (times.empty()) return std::nullopt;
+  return *std::min_element(times.begin(), times.end());
+}
+
+std::optional<float> PlayStatistics::Level::MedianTime() const {
+  if (times.empty()) return std::nullopt;
+  std::vector<float> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t mid = sorted.size() / 2;
+  return sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+PlayStatistics PlayStatistics::Load() {
+  try {
+    if (!LocalFile::Exists(kFile)) return {};
+    const std::optional<Orvek::Bytes> bytes = LocalFile::Load(kFile);
+    if (!bytes) return {};
+    const JsonValue tree =
+        Orvek::Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::string why;
+    if (auto stats = FromJson(tree, why)) return std::move(*stats);
+    Orvek::Utility::Log::Warning("Statistics reset: {0}", why);
+  } catch (const std::exception& e) {
+    Orvek::Utility::Log::Warning("Statistics reset: {0}", std::string(e.what()));
+  }
+  return {};
+}
+
+bool PlayStatistics::Save() const {
+  const std::string text = Orvek::Utility::JsonOperation::objectToJson(JsonValue(ToJson()));
+  try {
+    return LocalFile::Save(kFile, Orvek::Bytes(text.begin(), text.end())) == LocalFile::SaveOk;
+  } catch (const std::exception& e) {
+    Orvek::Utility::Log::Error("Save IO Error : {0}", std::string(e.what()));
+    return false;
+  }
+}
+
+JsonObject PlayStatistics::ToJson() const {
+  JsonArray levelList;
+  for (const Level& l : levels) {
+    JsonArray times;
+    for (float t : l.times) times.Add(JsonValue(t));
+    levelList.Add(JsonValue(JsonObject{{"started", JsonValue(l.started)},
+                                       {"solved", JsonValue(l.solved)},
+                                       {"hints", JsonValue(l.hints)},
+                                       {"times", JsonValue(times)}}));
+  }
+  JsonArray days;
+  for (std::int32_t d : dailyDays) days.Add(JsonValue(d));
+  JsonObject now{{"code", JsonValue(current.code)}, {"solved", JsonValue(current.solved)}};
+  if (current.daily) now.Add("daily", JsonValue(*current.daily));
+  return JsonObject{{"version", JsonValue(kVersion)},
+                    {"levels", JsonValue(levelList)},
+                    {"daily", JsonValue(days)},
+                    {"current", JsonValue(now)}};
+}
+
+std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, std::string& why) {
+  auto bad = [&](const char* what) -> std::optional<PlayStatistics> {
+    why = what;
+    return std::nullopt;
+  };
+  if (!value.IsObject()) return bad("not a JSON object");
+  const JsonObject& o = value.AsObject();
+  if (Count(o, "version") != kVersion) return bad("not statistics of this game (version)");
+  const JsonValue* levelList = o.Find("levels");
+  if (levelList == nullptr || !levelList->IsArray() || levelList->AsArray().Count() != kLevels)
+    return bad("\"levels\" is not a list of four");
+  PlayStatistics s;
+  for (std::size_t i = 0; i < kLevels; ++i) {
+    const JsonValue& entry = levelList->AsArray()[i];
+    if (!entry.IsObject()) return bad("a level is not an object");
+    const JsonObject& l = entry.AsObject();
+    const auto started = Count(l, "started"), solved = Count(l, "solved"), hints = Count(l, "hints");
+    if (!started || !solved || !hints) return bad("a level count is missing or negative");
+    Level& level = s.levels[i];
+    level.started = *started;
+    level.solved = *solved;
+    level.hints = *hints;
+    const JsonValue* times = l.Find("times");
+    if (times == nullptr || !times->IsArray()) return bad("a level has no list of times");
+    for (std::size_t k = 0; k < times->AsArray().Count(); ++k) {
+      const JsonValue& t = times->AsArray()[k];
+      const float seconds = t.IsNumber() ? Orvek::Utility::JsonOperation::objectToFloat(t, -1) : -1;
+      if (!(seconds >= 0) || !std::isfinite(seconds)) return bad("a solve time is not a number of seconds");
+      level.times.push_back(seconds);
+    }
+    if (level.times.size() > kTimesKept) level.times.erase(level.times.begin(), level.times.end() - kTimesKept);
+  }
+  const JsonValue* days = o.Find("daily");
+  if (days == nullptr || !days->IsArray()) return bad("\"daily\" is not a list");
+  for (std::size_t k = 0; k < days->AsArray().Count(); ++k) {
+    const JsonValue& d = days->AsArray()[k];
+    if (!d.IsInteger()) return bad("a daily day is not a whole number");
+    s.dailyDays.push_back(Orvek::Utility::JsonOperation::objectToInt(d, 0));
+  }
+  std::sort(s.dailyDays.begin(), s.dailyDays.end());
+  s.dailyDays.erase(std::unique(s.dailyDays.begin(), s.dailyDays.end()), s.dailyDays.end());
+  if (const JsonValue* now = o.Find("current"); now != nullptr && now->IsObject()) {
+    const JsonObject& c = now->AsObject();
+    if (const JsonValue* code = c.Find("code"); code != nullptr && code->IsString()) s.current.code = code->AsString();
+    if (const JsonValue* daily = c.Find("daily"); daily != nullptr && daily->IsInteger())
+      s.current.daily = Orvek::Utility::JsonOperation::objectToInt(*daily, 0);
+    if (const JsonValue* solved = c.Find("solved"); solved != nullptr && solved->IsBool())
+      s.current.solved = solved->Get<bool>();
+  }
+  return s;
+}
+
+void PlayStatistics::RecordStart(int level, std::string code, std::optional<std::int32_t> daily) {
+  if (level < 0 || level >= kLevels) return;
+  ++levels[static_cast<std::size_t>(level)].started;
+  current = Current{std::move(code), daily, false};
+}
+
+void PlayStatistics::RecordHint(int level) {
+  if (level >= 0 && level < kLevels) ++levels[static_cast<std::size_t>(level)].hints;
+}
+
+bool PlayStatistics::RecordSolved(int level, float seconds) {
+  if (level < 0 || level >= kLevels || current.solved) return false;
+  current.solved = true;
+  Level& l = levels[static_cast<std::size_t>(level)];
+  const std::optional<float> best = l.BestTime();
+  ++l.solved;
+  l.times.push_back(seconds);
+  if (l.times.size() > kTimesKept) l.times.erase(l.times.begin());
+  if (current.daily && !DailySolved(*current.daily)) {
+    dailyDays.insert(std::upper_bound(dailyDays.begin(), dailyDays.end(), *current.daily), *current.daily);
+  }
+  return !best || seconds < *best;
+}
+
+const PlayStatistics::Level& PlayStatistics::LevelStats(int level) const {
+  return levels.at(static_cast<std::size_t>(std::clamp(level, 0, kLevels - 1)));
+}
+
+bool PlayStatistics::DailySolved(std::int32_t day) const {
+  return std::binary_search(dailyDays.begin(), dailyDays.end(), day);
+}
+
+std::int32_t PlayStatistics::CurrentStreak(std::int32_t today) const {
+  std::int32_t day = DailySolved(today) ? today : today - 1;
+  std::int32_t streak = 0;
+  while (DailySolved(day)) {
+    ++streak;
+    --day;
+  }
+  return streak;
+}
+
+std::int32_t PlayStatistics::BestStreak() const {
+  std::int32_t best = 0, run = 0;
+  for (std::size_t i = 0; i < dailyDays.size(); ++i) {
+    run = i > 0 && dailyDays[i] == dailyDays[i - 1] + 1 ? run + 1 : 1;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+}  // namespace LogicPuzzle
