@@ -1,0 +1,134 @@
+// The aids on the real game screen: the puzzle's code and stars, the conflict check,
+// the cited clue, today's puzzle and the statistics a game leaves.
+#include "ingame_fixture.h"
+#include "puzzle/daily_puzzle.h"
+#include "puzzle/puzzle_code.h"
+#include "screens/in_game_aids.h"
+#include "screens/new_game_view_controller.h"
+#include "screens/play_statistics.h"
+
+namespace InGameTest {
+namespace {
+
+using LogicPuzzle::InGameAids;
+using LogicPuzzle::PuzzleCode;
+using LogicPuzzle::PuzzleData;
+using S = LogicGrid::CellState;
+
+class PlayAidsTest : public InGameFixture {
+ protected:
+  bool Shown(GameObject* parent, const char* child) const {
+    GameObject* o = parent ? parent->Find(child) : nullptr;
+    return o != nullptr && o->ActiveSelf();
+  }
+  GameObject* ClueLine(int no) const { return Game()->CEntry->Parent()->Find("CL" + std::to_string(no)); }
+  std::string InfoText() const {
+    GameObject* info = Game()->Object()->Find("Header/Info");
+    auto* label = info ? info->GetComponent<Orvek::Platform::TextLabel>() : nullptr;
+    return label ? label->Text() : "";
+  }
+  bool SamePuzzle(const PuzzleData& p) const {
+    const PuzzleData shown(Game()->logicGrid->SerializeDictionary());
+    return p.answer() == shown.answer() && p.clues() == shown.clues();
+  }
+};
+
+TEST_F(PlayAidsTest, ANewGameHasACodeThatNamesItAndKeepsIt) {
+  StartPlaying();
+  const std::string code = Game()->Aids()->Code();
+  const auto parsed = PuzzleCode::Parse(code);
+  ASSERT_TRUE(parsed) << code;
+  EXPECT_TRUE(SamePuzzle(parsed->MakePuzzle()));
+  EXPECT_NE(InfoText().find(code), std::string::npos);
+  EXPECT_NE(InfoText().find("\u2605"), std::string::npos);
+  // A continued game (a new process) and a restart show the same code.
+  engine->Pause();
+  Stop();
+  Start();
+  EXPECT_EQ(Game()->Aids()->Code(), code);
+  EXPECT_TRUE(Game()->OnResult(nullptr, JsonValue("Restart")));
+  Settle();
+  EXPECT_EQ(Game()->Aids()->Code(), code);
+  // "Next" is a new puzzle with a code of its own.
+  EXPECT_TRUE(Game()->OnResult(nullptr, JsonValue("Next")));
+  Settle();
+  const auto next = PuzzleCode::Parse(Game()->Aids()->Code());
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(SamePuzzle(next->MakePuzzle()));
+  EXPECT_EQ(LogicPuzzle::PlayStatistics::Load().LevelStats(0).started, 2);
+}
+
+TEST_F(PlayAidsTest, ConflictsShowOnlyWhenSwitchedOnAndFollowTheMarks) {
+  // Categories b, c, J; c1 == J1 is clue 4.
+  WriteContinue(R"({"level":0,"mtx":[["b2","c4","J6"],["b5","c7","J3"],["b7","c1","J1"],["b3","c6","J2"]],)"
+                R"("clue":["b7==J1","b3!=J3","J6<_b3","b5==c7","c1==J1","c4==J6"]})");
+  StartPlaying();
+  const GridPos a(2, 1, 0, 0), b(2, 1, 1, 0);  // c1 with J1 (right), c1 with J2: one row
+  Game()->SetCell(a, S::VCheck);
+  Game()->SetCell(b, S::VCheck);
+  EXPECT_FALSE(Shown(Cell(a), "Conflict"));
+  InGameAids::SetConflictsShown(true);
+  EXPECT_TRUE(Game()->OnResult(nullptr, JsonValue("Conflicts")));
+  EXPECT_TRUE(Shown(Cell(a), "Conflict"));
+  EXPECT_TRUE(Shown(Cell(b), "Conflict"));
+  EXPECT_FALSE(Shown(Cell(GridPos(2, 1, 2, 0)), "Conflict"));
+  EXPECT_TRUE(Shown(ClueLine(4), "Conflict"));
+  EXPECT_FALSE(Shown(ClueLine(0), "Conflict"));
+  Game()->SetCell(b, S::None);
+  EXPECT_FALSE(Shown(Cell(a), "Conflict"));
+  EXPECT_FALSE(Shown(Cell(b), "Conflict"));
+  EXPECT_FALSE(Shown(ClueLine(4), "Conflict"));
+}
+
+TEST_F(PlayAidsTest, AContradictedClueIsFlaggedAndTheCitedClueIsHighlightedWhileTheHintShows) {
+  StartPlaying();
+  InGameAids::SetConflictsShown(true);
+  LogicGrid& board = *Game()->logicGrid;
+  int equal = -1;
+  for (int i = 0; i < board.CountClue() && equal < 0; ++i)
+    if (board.GetClue(i).op() == LogicPuzzle::Clue::Opecode::Equal) equal = i;
+  ASSERT_GE(equal, 0);
+  const GridPos cell = board.GetCrossPosition(board.GetClue(equal).v1(), board.GetClue(equal).v2());
+  Game()->SetCell(cell, S::XCheck);
+  EXPECT_TRUE(Shown(ClueLine(equal), "Conflict"));
+  EXPECT_TRUE(Shown(Cell(cell), "Conflict"));
+
+  ASSERT_TRUE(TapGame("Footer/Hint"));
+  Settle();
+  ASSERT_EQ(StackNames().back(), "Hint");
+  EXPECT_TRUE(Shown(ClueLine(equal), "Cited"));
+  for (int i = 0; i < board.CountClue(); ++i) {
+    if (i == equal) continue;
+    EXPECT_FALSE(Shown(ClueLine(i), "Cited")) << i;
+  }
+  // The line is inside the list's view.
+  auto* view = Game()->CEntry->Parent()->Parent()->GetComponent<Orvek::Platform::RectTransform>();
+  auto* line = ClueLine(equal)->GetComponent<Orvek::Platform::RectTransform>();
+  EXPECT_TRUE(InGameViewController::RectRransformToScreenRect(*view).Overlaps(
+      InGameViewController::RectRransformToScreenRect(*line)));
+
+  ASSERT_TRUE(TapCell(GridPos(2, 1, 3, 3)));  // closes the card, applying the hint
+  Settle();
+  EXPECT_FALSE(Shown(ClueLine(equal), "Cited"));
+  EXPECT_FALSE(Shown(ClueLine(equal), "Conflict"));  // the wrong mark is gone
+  EXPECT_EQ(LogicPuzzle::PlayStatistics::Load().LevelStats(0).hints, 1);
+}
+
+TEST_F(PlayAidsTest, TodayPlaysTheDatesPuzzleOfTheLevelBeingPlayed) {
+  StartPlaying();
+  ASSERT_TRUE(TapGame("Footer/NewGame"));
+  Settle();
+  auto* menu = dynamic_cast<LogicPuzzle::NewGameViewController*>(root->GetStackTopViewController());
+  ASSERT_NE(menu, nullptr);
+  menu->OnToday();
+  Settle();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  const auto today = LogicPuzzle::LocalDate::Today();
+  const PuzzleCode daily(0, static_cast<std::uint32_t>(LogicPuzzle::DailySeed(today)));
+  EXPECT_EQ(Game()->Aids()->Code(), daily.ToString());
+  EXPECT_EQ(Game()->Aids()->Daily(), today.DayNumber());
+  EXPECT_TRUE(SamePuzzle(daily.MakePuzzle()));
+}
+
+}  // namespace
+}  // namespace InGameTest

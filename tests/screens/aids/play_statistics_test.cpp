@@ -1,0 +1,108 @@
+#include "screens/play_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "base/log.h"
+#include "storage/local_file.h"
+#include "support/game_env.h"
+
+namespace LogicPuzzle {
+namespace {
+
+using Orvek::Utility::CapturingLogSink;
+using Orvek::Utility::LogLevel;
+
+class PlayStatisticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.SetUp("play_statistics");
+    Orvek::LocalFile::Delete(PlayStatistics::kFile);
+  }
+  void TearDown() override { env.TearDown(); }
+  // Through LocalFile: it keeps the private folder it found first for the whole process.
+  void Write(const std::string& text) {
+    ASSERT_EQ(Orvek::LocalFile::Save(PlayStatistics::kFile, Orvek::Bytes(text.begin(), text.end())),
+              Orvek::LocalFile::SaveOk);
+  }
+  TestSupport::GameEnvironment env;
+};
+
+TEST_F(PlayStatisticsTest, CountsGamesTimesAndHintsAndKeepsThemAcrossASave) {
+  PlayStatistics s = PlayStatistics::Load();
+  s.RecordStart(2, "2-22222224", std::nullopt);
+  s.RecordHint(2);
+  s.RecordHint(2);
+  EXPECT_TRUE(s.RecordSolved(2, 300));  // the first time is a best
+  EXPECT_FALSE(s.RecordSolved(2, 10));  // the same game counts once
+  s.RecordStart(2, "", std::nullopt);
+  EXPECT_FALSE(s.RecordSolved(2, 400));
+  s.RecordStart(2, "", std::nullopt);
+  EXPECT_TRUE(s.RecordSolved(2, 200));
+  ASSERT_TRUE(s.Save());
+
+  const PlayStatistics back = PlayStatistics::Load();
+  const auto& l = back.LevelStats(2);
+  EXPECT_EQ(l.started, 3);
+  EXPECT_EQ(l.solved, 3);
+  EXPECT_EQ(l.hints, 2);
+  EXPECT_EQ(l.BestTime(), 200.0f);
+  EXPECT_EQ(l.MedianTime(), 300.0f);
+  EXPECT_EQ(back.LevelStats(0).started, 0);
+  EXPECT_FALSE(back.LevelStats(0).BestTime());
+  EXPECT_TRUE(back.CurrentGame().solved);
+}
+
+TEST_F(PlayStatisticsTest, DailyStreakRunsUpToTodayOrYesterday) {
+  PlayStatistics s;
+  for (int day : {3, 10, 11, 12, 5, 4, 6, 7}) {
+    s.RecordStart(0, "", day);
+    s.RecordSolved(0, 60);
+  }
+  // Solved days: 3-7 and 10-12.
+  EXPECT_EQ(s.CurrentStreak(12), 3);
+  EXPECT_EQ(s.CurrentStreak(13), 3);  // today's is still open
+  EXPECT_EQ(s.CurrentStreak(14), 0);
+  EXPECT_EQ(s.CurrentStreak(8), 5);
+  EXPECT_EQ(s.BestStreak(), 5);
+  EXPECT_TRUE(s.DailySolved(11));
+  EXPECT_FALSE(s.DailySolved(9));
+}
+
+// Bad or foreign content: one warning, empty statistics, and the next save is whole.
+TEST_F(PlayStatisticsTest, BadContentResetsWithOneLogLine) {
+  const char* good = R"({"version":1,"levels":[{"started":1,"solved":0,"hints":0,"times":[]},)"
+                     R"({"started":0,"solved":0,"hints":0,"times":[]},{"started":0,"solved":0,"hints":0,"times":[]},)"
+                     R"({"started":0,"solved":0,"hints":0,"times":[]}],"daily":[],"current":{"code":""}})";
+  const std::string bad[] = {
+      "",
+      "\xff\xfe not text",
+      "{\"mtx\":",
+      "[1,2,3]",
+      R"({"level":0,"mtx":[["A1","B1"]],"clue":[]})",  // a game record, not statistics
+      std::string(good).replace(std::string(good).find("\"version\":1"), 11, "\"version\":9"),
+      std::string(good).replace(std::string(good).find("\"started\":1"), 11, "\"started\":-1"),
+      std::string(good).replace(std::string(good).find("\"times\":[]"), 10, "\"times\":[\"x\"]"),
+      std::string(good).replace(std::string(good).find("\"daily\":[]"), 10, "\"daily\":{}"),
+  };
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text);
+    Write(text);
+    CapturingLogSink log;
+    const PlayStatistics s = PlayStatistics::Load();
+    EXPECT_EQ(s.LevelStats(0).started, 0);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Statistics reset: ", 0), 0u);
+    ASSERT_TRUE(s.Save());
+    CapturingLogSink quiet;
+    EXPECT_EQ(PlayStatistics::Load().LevelStats(0).started, 0);
+    EXPECT_TRUE(quiet.Texts(LogLevel::Warning).empty());
+  }
+  Write(good);
+  CapturingLogSink log;
+  EXPECT_EQ(PlayStatistics::Load().LevelStats(0).started, 1);
+  EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+}  // namespace
+}  // namespace LogicPuzzle
