@@ -12,6 +12,7 @@
 #include "backends/sdl/sdl_host.h"
 #include "base/errors.h"
 #include "base/log.h"
+#include "command_line.h"
 #include "engine/templates.h"
 #include "platform/android.h"
 #include "platform/resource_store.h"
@@ -20,13 +21,6 @@
 #include "script.h"
 
 namespace {
-
-bool ParseWindowSize(const std::string& text, int& w, int& h) {
-  char x = 0;
-  std::istringstream in(text);
-  return (in >> w >> x >> h) && (x == 'x' || x == 'X') && in.peek() == EOF && w >= 64 && h >= 64 && w <= 8192 &&
-         h <= 8192;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,30 +33,50 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"logicgrid: logic-grid puzzles"};
+  using namespace LogicGridGame;
+  CLI::App app{"Logic-grid puzzles: read the clues and mark which items belong together."};
+  app.name("logicgrid");
   app.set_version_flag("--version", std::string("logicgrid ") + LOGICGRID_VERSION);
   std::string ads, lang, dataDir, window = "540x960", resources, screenshot, scriptPath, scene = "Scenes/Main", font;
   int frames = -1;
-  app.add_option("--lang", lang, "Text language")->check(CLI::IsMember({"en", "jp"}));
-  app.add_option("--data-dir", dataDir, "Folder for the saved game and settings");
-  app.add_option("--window", window, "Window size WxH (offscreen: the image size)");
-  app.add_option("--resources", resources, "Resource folder")->check(CLI::ExistingDirectory);
-  app.add_option("--frames", frames, "Run N frames offscreen, then stop")->check(CLI::NonNegativeNumber);
-  app.add_option("--screenshot", screenshot, "With --frames: write the last frame as PNG");
-  app.add_option("--script", scriptPath, "Run an automation script offscreen");
-  app.add_option("--scene", scene, "Starting scene (a resource path)");
-  app.add_option("--font", font, "Font file to draw with");
+  app.add_option("--lang", lang, "Text language: en or jp (default: the system's)")
+      ->type_name("en|jp")
+      ->check(OneOf({"en", "jp"}));
+  app.add_option("--data-dir", dataDir, "Folder for the saved game and settings")->type_name("DIR");
+  app.add_option("--window", window, "Window size (offscreen: the image size); default 540x960")
+      ->type_name("WxH")
+      ->check(WindowSizeValue());
+  app.add_option("--resources", resources, "Resource folder (default: the installed one)")
+      ->type_name("DIR")
+      ->check(ExistingFolder());
+  auto* framesOption = app.add_option("--frames", frames, "Run N frames offscreen, then stop")
+                           ->type_name("N")
+                           ->check(WholeNumber(0, 10'000'000));
+  app.add_option("--screenshot", screenshot, "With --frames: write the last frame as PNG")->type_name("FILE");
+  app.add_option("--script", scriptPath, "Run an automation script offscreen")
+      ->type_name("FILE")
+      ->check(ExistingFile())
+      ->excludes(framesOption);
+  app.add_option("--scene", scene, "Starting scene (a resource path); default Scenes/Main")->type_name("PATH");
+  app.add_option("--font", font, "Font file to draw with")->type_name("FILE")->check(ExistingFile());
   app.add_option("--ads", ads, "Ad services: off, none or placeholder (default: the build's setting)")
-      ->check(CLI::IsMember({"off", "none", "placeholder"}));
-  CLI11_PARSE(app, argc, argv);
+      ->type_name("MODE")
+      ->check(OneOf({"off", "none", "placeholder"}));
+  if (auto stop = ParseCommandLine(app, argc, argv)) return *stop;
+  const WindowSize size = *ParseWindowSize(window);
+  if (!screenshot.empty() && frames < 0) {
+    std::fprintf(stderr, "logicgrid: --screenshot needs --frames N (see --help)\n");
+    return kExitUsage;
+  }
+  std::vector<ScriptCommand> script;
+  try {
+    if (!scriptPath.empty()) script = ParseScript(ReadFile(scriptPath));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "logicgrid: --script %s: %s\n", scriptPath.c_str(), e.what());
+    return kExitUsage;
+  }
 
   try {
-    int w = 0, h = 0;
-    if (!ParseWindowSize(window, w, h)) throw std::invalid_argument("--window wants WxH, e.g. 540x960");
-    if (!screenshot.empty() && frames < 0) throw std::invalid_argument("--screenshot needs --frames N");
-    std::vector<LogicGridGame::ScriptCommand> script;
-    if (!scriptPath.empty()) script = LogicGridGame::ParseScript(ReadFile(scriptPath));
-
     if (!resources.empty()) Orvek::Platform::ResourceStore::SetResourceRoot(resources);
     if (!dataDir.empty()) {
       std::filesystem::create_directories(dataDir);
@@ -79,13 +93,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "logicgrid: no display to open a window on. To run offscreen, use e.g. "
                    "--frames 60 --screenshot shot.png, or --script FILE.\n");
-      return 2;
+      return kExitFailure;
     }
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 
     Orvek::Platform::Sdl::HostOptions options;
-    options.width = w;
-    options.height = h;
+    options.width = size.width;
+    options.height = size.height;
     options.offscreen = offscreen;
     options.fontPath = font;
     Orvek::Platform::Sdl::Host host(options);
@@ -104,9 +118,9 @@ int main(int argc, char** argv) {
     root->Instantiate();
 
     if (!scriptPath.empty()) {
-      LogicGridGame::RunScript(host, script);
+      RunScript(host, script);
     } else if (frames >= 0) {
-      for (int i = 0; i < frames; ++i) host.Frame(LogicGridGame::kFrameSeconds);
+      for (int i = 0; i < frames; ++i) host.Frame(kFrameSeconds);
       if (!screenshot.empty()) host.SaveScreenshot(screenshot);
     } else {
       host.Run();
@@ -114,7 +128,7 @@ int main(int argc, char** argv) {
     if (!host.QuitRequested()) host.Quit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "logicgrid: %s\n", e.what());
-    return 2;
+    return kExitFailure;
   }
   SDL_Quit();
   return 0;

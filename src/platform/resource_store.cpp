@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "platform/resource_locations.h"
 
 namespace Orvek::Platform {
 namespace fs = std::filesystem;
@@ -23,11 +24,6 @@ fs::path& RootOverride() {
   return root;
 }
 
-bool IsDirectory(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
-}
-
 bool IsRegularFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -35,18 +31,7 @@ bool IsRegularFile(const fs::path& p) {
 
 fs::path DefaultRoot() {
   if (const char* env = std::getenv("LOGICGRID_RESOURCES"); env && *env) return fs::path(env);
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.has_parent_path()) {
-    const fs::path exeDir = exe.parent_path();
-    // build/bin/<exe> in a development tree; <prefix>/bin/<exe> with an installed
-    // <prefix>/share/logicgrid/resources, or beside <prefix>/resources.
-    for (const fs::path& candidate : {exeDir.parent_path().parent_path() / "resources",
-                                      exeDir.parent_path() / "share" / "logicgrid" / "resources",
-                                      exeDir.parent_path() / "resources"}) {
-      if (IsDirectory(candidate)) return candidate;
-    }
-  }
+  if (fs::path found = ResourceLocations::Find(); !found.empty()) return found;
   return fs::path("resources");
 }
 

@@ -20,9 +20,8 @@ namespace Orvek::Platform {
 class ResourceStore {
  public:
   // The root: the one set by SetResourceRoot, else $LOGICGRID_RESOURCES, else the
-  // first folder that exists of <exe>/../../resources (build/bin in a development
-  // tree), <exe>/../share/logicgrid/resources (installed) and <exe>/../resources,
-  // else ./resources.
+  // first folder that exists of ResourceLocations::Candidates (the build tree, the
+  // installed data folder, places relative to the executable), else ./resources.
   static std::filesystem::path ResourceRoot();
   // An empty path drops the override.
   static void SetResourceRoot(std::filesystem::path dir);
