@@ -29,6 +29,7 @@ const Orvek::Platform::ComponentRegistrar<NewGameViewController> kNewGameType(
       t.Method("OnToday", &NewGameViewController::OnToday);
       t.Method("OnConflicts", &NewGameViewController::OnConflicts);
       t.Method("OnStatistics", &NewGameViewController::OnStatistics);
+      t.Method("OnEnterCode", &NewGameViewController::OnEnterCode);
     });
 
 using Orvek::TextData;
@@ -70,7 +71,7 @@ void NewGameViewController::ShowLabels() {
   std::string line = Format(TextData::Text("NEWGAME_TODAY"), TextData::Text("LV" + std::to_string(Level())));
   if (const int streak = stats.CurrentStreak(today.DayNumber()); streak > 0)
     line += "  " + Format(TextData::Text("STREAK"), streak);
-  SetLabel(Object(), "Panel/Today", line);
+  SetLabel(Object(), "Panel/Daily/Today", line);
   SetLabel(Object(), "Panel/Extras/Conflicts",
            TextData::Text(InGameAids::ConflictsShown() ? "CONFLICTS_ON" : "CONFLICTS_OFF"));
 }
@@ -109,6 +110,11 @@ std::string NewGameViewController::StatisticsText() {
   const int today = LocalDate::Today().DayNumber();
   text += Format(TextData::Text("STATS_STREAK"), stats.CurrentStreak(today), stats.BestStreak());
   return text;
+}
+
+void NewGameViewController::OnEnterCode() {
+  UrlScheme::Open("audio:click");
+  if (Orvek::ViewControllerManager* m = manager.Get()) m->PushChildViewController("EnterCode");
 }
 
 void NewGameViewController::OnStatistics() {

@@ -22,6 +22,8 @@ class NewGameViewController : public Orvek::TweenViewController {
   void OnToday();
   // Switches the conflict check; the game below redraws at once.
   void OnConflicts();
+  // Opens the keypad for a puzzle code.
+  void OnEnterCode();
   // Opens a dialog with the statistics.
   void OnStatistics();
   BackResult OnBack() override;

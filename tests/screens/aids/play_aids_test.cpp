@@ -3,9 +3,12 @@
 #include "ingame_fixture.h"
 #include "puzzle/daily_puzzle.h"
 #include "puzzle/puzzle_code.h"
+#include "screens/enter_code_view_controller.h"
 #include "screens/in_game_aids.h"
 #include "screens/new_game_view_controller.h"
 #include "screens/play_statistics.h"
+#include "screens/result_view_controller.h"
+#include "storage/text_data.h"
 
 namespace InGameTest {
 namespace {
@@ -128,6 +131,57 @@ TEST_F(PlayAidsTest, TodayPlaysTheDatesPuzzleOfTheLevelBeingPlayed) {
   EXPECT_EQ(Game()->Aids()->Code(), daily.ToString());
   EXPECT_EQ(Game()->Aids()->Daily(), today.DayNumber());
   EXPECT_TRUE(SamePuzzle(daily.MakePuzzle()));
+}
+
+TEST_F(PlayAidsTest, AMistypedCodeGetsOneLineAndAGoodOnePlaysItsPuzzle) {
+  StartPlaying();
+  ASSERT_TRUE(TapGame("Footer/NewGame"));
+  Settle();
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Daily/EnterCode"));
+  Settle();
+  auto* keypad = dynamic_cast<LogicPuzzle::EnterCodeViewController*>(root->GetStackTopViewController());
+  ASSERT_NE(keypad, nullptr);
+  const std::string code = PuzzleCode(2, 77).ToString();  // "2-222224F4"
+  std::string typo = code;
+  typo.back() = typo.back() == 'Q' ? 'R' : 'Q';
+  for (char c : typo)
+    if (c != '-') keypad->OnKey(std::string(1, c));
+  keypad->OnPlay();
+  Settle();
+  EXPECT_EQ(keypad->errorText->Text(), Orvek::TextData::Text("CODE_CHECK"));
+  EXPECT_EQ(keypad->codeText->Text(), typo);
+  EXPECT_EQ(StackNames().back(), "EnterCode");
+  keypad->OnErase();
+  keypad->OnKey(std::string(1, code.back()));
+  EXPECT_EQ(keypad->errorText->Text(), "");
+  keypad->OnPlay();
+  Settle();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  EXPECT_EQ(Game()->Aids()->Code(), code);
+  EXPECT_TRUE(SamePuzzle(PuzzleCode(2, 77).MakePuzzle()));
+}
+
+TEST_F(PlayAidsTest, TheResultShowsTheCodeStarsAndANewBestAndTheSolveIsCountedOnce) {
+  StartPlaying();
+  const std::string code = Game()->Aids()->Code();
+  const LogicGrid& board = *Game()->logicGrid;
+  for (int v = 0; v < board.CountCategory() - 1; ++v)
+    for (int h = v + 1; h < board.CountCategory(); ++h)
+      for (int r = 0; r < board.CountItem(); ++r)
+        for (int c = 0; c < board.CountItem(); ++c)
+          if (board.IsCorrect(GridPos(h, v, c, r)) && root->GetStackCount() == 1)
+            Game()->SetCell(GridPos(h, v, c, r), S::VCheck);
+  Settle();
+  auto* result = dynamic_cast<LogicPuzzle::ResultViewController*>(root->GetStackTopViewController());
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result->titleText->Text().find(code), std::string::npos);
+  EXPECT_NE(result->titleText->Text().find("\u2605"), std::string::npos);
+  EXPECT_NE(result->timeText->Text().find(Orvek::TextData::Text("RESULT_BEST")), std::string::npos);
+  // The saved solved game opens the result again on the next start, without a second count.
+  engine->Pause();
+  Stop();
+  Start();
+  EXPECT_EQ(LogicPuzzle::PlayStatistics::Load().LevelStats(0).solved, 1);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "screens/enter_code_view_controller.h"
+
+#include <utility>
+
+#include "commands/url_scheme.h"
+#include "engine/fields.h"
+#include "framework/view_controller_manager.h"
+#include "puzzle/puzzle_code.h"
+#include "storage/text_data.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::UrlScheme;
+
+namespace {
+const Orvek::Platform::ComponentRegistrar<EnterCodeViewController> kEnterCodeType(
+    "EnterCodeViewController", [](Orvek::Platform::ComponentTypeBuilder<EnterCodeViewController>& t) {
+      t.Base<Orvek::TweenViewController>();
+      t.Method("OnKey", &EnterCodeViewController::OnKey);
+      t.Method("OnErase", &EnterCodeViewController::OnErase);
+      t.Method("OnPlay", &EnterCodeViewController::OnPlay);
+    });
+
+// A level digit and eight symbols.
+constexpr std::size_t kLength = 9;
+}  // namespace
+
+void EnterCodeViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
+  TweenViewController::VisitFields(v);
+  v.Field("codeText", codeText);
+  v.Field("errorText", errorText);
+}
+
+void EnterCodeViewController::Show(const std::string& error) {
+  std::string shown = typed_.substr(0, 1);
+  if (typed_.size() > 1) shown += "-" + typed_.substr(1);
+  if (codeText) codeText->SetText(shown.empty() ? "_" : shown);
+  if (errorText) errorText->SetText(error);
+}
+
+void EnterCodeViewController::OnKey(std::string symbol) {
+  UrlScheme::Open("audio:click");
+  if (typed_.size() < kLength) typed_ += symbol;
+  Show("");
+}
+
+void EnterCodeViewController::OnErase() {
+  UrlScheme::Open("audio:click");
+  if (!typed_.empty()) typed_.pop_back();
+  Show("");
+}
+
+void EnterCodeViewController::OnPlay() {
+  UrlScheme::Open("audio:click");
+  PuzzleCode::ParseError error{};
+  const auto code = PuzzleCode::Parse(typed_, &error);
+  if (!code) {
+    Show(Orvek::TextData::Text(PuzzleCode::ErrorTextId(error)));
+    return;
+  }
+  if (Orvek::ViewControllerManager* m = manager.Get()) {
+    JsonObject args;
+    args.Add("lv", code->Level());
+    args.Add("seed", code->SeedAsInt());
+    m->SwapBottomChildViewController("InGame", std::move(args));
+  }
+}
+
+Orvek::ViewController::BackResult EnterCodeViewController::OnBack() {
+  UrlScheme::Open("audio:click");
+  return TweenViewController::OnBack();
+}
+
+}  // namespace LogicPuzzle

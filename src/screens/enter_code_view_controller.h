@@ -1,0 +1,37 @@
+#pragma once
+// "Enter a code": a keypad of the symbols a puzzle code can hold (no text field is
+// needed, so it works alike with a mouse, a finger or the keys), the code as typed, and
+// one line that says why a code is refused. A good code replaces the game by exactly the
+// puzzle it names.
+//
+// Ownership: owned by its scene object; the labels are borrowed from its own tree.
+// Main thread only.
+#include <string>
+
+#include "engine/ui_graphics.h"
+#include "framework/tween_view_controller.h"
+
+namespace LogicPuzzle {
+
+class EnterCodeViewController : public Orvek::TweenViewController {
+ public:
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> codeText;
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> errorText;
+
+  // Adds one symbol (a key's argument); the dash after the level comes by itself.
+  void OnKey(std::string symbol);
+  void OnErase();
+  // Plays the code's puzzle, or shows why the code is refused.
+  void OnPlay();
+  BackResult OnBack() override;
+
+  const std::string& Typed() const noexcept { return typed_; }
+
+  void VisitFields(Orvek::Platform::FieldVisitor& v) override;
+
+ private:
+  void Show(const std::string& error);
+  std::string typed_;  // without the dash
+};
+
+}  // namespace LogicPuzzle
