@@ -42,6 +42,7 @@ for size in 48 64 128 256; do
   [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is ${w}x$h, not ${size}x$size"
 done
 [ -f "$share/doc/logicgrid/copyright" ] || fail "no copyright file"
+gzip -dc "$share/doc/logicgrid/changelog.gz" | head -1 | grep -qF "($version)" || fail "the changelog's latest entry is not $version"
 
 for page in logicgrid logicgrid-cli; do
   man_file=$share/man/man6/$page.6.gz

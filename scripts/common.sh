@@ -11,9 +11,9 @@ PACKAGES=(
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build (scripts/web.sh) and its tests in a headless browser.
 WEB_PACKAGES=(emscripten chromium nlohmann-json3-dev python3)
-# Validating the shipped files (metainfo, desktop entry, manual pages) and building the
-# Debian package (dpkg-shlibdeps).
-PACKAGING_PACKAGES=(appstream desktop-file-utils man-db dpkg-dev)
+# Validating the shipped files (metainfo, desktop entry, manual pages), building the
+# Debian package (dpkg-shlibdeps) and checking it against Debian policy (lintian).
+PACKAGING_PACKAGES=(appstream desktop-file-utils man-db dpkg-dev lintian)
 
 # ensure_packages NAME...: installs what is missing, or prints the apt-get line and fails.
 ensure_packages() {

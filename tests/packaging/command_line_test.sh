@@ -62,7 +62,7 @@ if grep -qE '\b(TEXT|INT|UINT|FLOAT)\b' "$work/help"; then fail "the help names 
 
 # The manual page describes every option (troff writes "-" as "\-").
 for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help" | sort -u); do
-  grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$manpage" || fail "logicgrid.6 does not describe $option"
+  grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$manpage" || fail "$manpage does not describe $option (add it to the manual page)"
 done
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
