@@ -8,6 +8,7 @@
 #include "base/json/json_operation.h"
 #include "engine/ui_element.h"
 #include "engine/ui_graphics.h"
+#include "engine/ui_layout.h"
 #include "engine/ui_layout_math.h"
 #include "engine/ui_scroll_view.h"
 #include "platform/settings.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kOutline = "Conflict";
 constexpr const char* kWarningColor = "Data/Themes/Warning";
 constexpr const char* kHighlightColor = "Data/Themes/Highlight";
+constexpr const char* kSpacer = "CitedRoom";
 
 // A child image stretched over parent (made on first use), in a theme colour; a wash
 // (no sprite) lets the text under it show through.
@@ -179,11 +181,28 @@ void InGameAids::ShowCitedClue(const LogicGrid::Hint& hint) {
   citedClue_ = CitedClue(hint);
   if (citedClue_ < 0) return;
   MarkClue(citedClue_, "Cited", kHighlightColor, true, false);
+  // Room below the last clue, so even the last one can rise to the top of the list.
+  GameObject* content = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
+  GameObject* viewport = content ? content->Parent() : nullptr;
+  auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
+  if (content != nullptr && viewRect != nullptr) {
+    GameObject* spacer = content->Find(kSpacer);
+    if (spacer == nullptr) {
+      spacer = GameObject::Create(kSpacer, content);
+      spacer->AddComponent<Platform::RectTransform>();
+      spacer->AddComponent<Platform::LayoutElement>();
+    }
+    spacer->SetAsLastSibling();
+    spacer->GetComponent<Platform::LayoutElement>()->SetPreferredHeight(viewRect->GetRect().height);
+    spacer->SetActive(true);
+  }
   ScrollClueIntoView(citedClue_);
 }
 
 void InGameAids::ClearCitedClue() {
   if (citedClue_ >= 0) MarkClue(citedClue_, "Cited", kHighlightColor, false, false);
+  GameObject* content = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
+  if (GameObject* spacer = content ? content->Find(kSpacer) : nullptr) spacer->SetActive(false);
   citedClue_ = -1;
 }
 

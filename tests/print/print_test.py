@@ -6,6 +6,7 @@ Text: pdftotext (in content order) must hold every clue sentence, the code and, 
 staircase, as many long horizontal and vertical lines as the grid has cell edges.
 Usage: print_test.py <logicgrid-cli> <resources dir>
 """
+import os
 import re
 import subprocess
 import sys
@@ -15,6 +16,9 @@ from pathlib import Path
 cli, res = sys.argv[1], sys.argv[2]
 tmp = Path(tempfile.mkdtemp())
 failures = []
+# Under the sanitizers, the list of suppressed leaks would add lines to standard error.
+env = dict(os.environ)
+env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":print_suppressions=0").lstrip(":")
 
 
 def fail(what):
@@ -23,7 +27,7 @@ def fail(what):
 
 
 def run(*args, check=True):
-    p = subprocess.run([cli, *args], capture_output=True, text=True)
+    p = subprocess.run([cli, *args], capture_output=True, text=True, env=env)
     if check and p.returncode != 0:
         fail(f"{' '.join(args)}: exit {p.returncode}: {p.stderr.strip()}")
     return p
