@@ -92,19 +92,17 @@ int InGameAids::CitedClue(const LogicGrid::Hint& hint) {
   return -1;
 }
 
-void InGameAids::Enter(std::string code, bool newGame, std::optional<std::int32_t> daily) {
-  const LogicGrid* board = screen_.logicGrid.get();
-  if (board == nullptr) return;
+void InGameAids::Enter(const LogicGrid& board, std::string code, bool newGame, std::optional<std::int32_t> daily) {
   stats_ = PlayStatistics::Load();
-  const PuzzleData puzzle(board->SerializeDictionary());
+  const PuzzleData puzzle(board.SerializeDictionary());
   if (newGame) {
-    stats_.RecordStart(board->GetLevel(), code, daily);
+    stats_.RecordStart(board.GetLevel(), code, daily);
     stats_.Save();
   } else if (code.empty() || code == stats_.CurrentGame().code) {
     // A continued or restarted game: the kept code counts only if it still makes this puzzle.
     if (auto kept = PuzzleCode::Parse(stats_.CurrentGame().code)) {
       const PuzzleData made = kept->MakePuzzle();
-      if (kept->Level() == board->GetLevel() && made.answer() == puzzle.answer() && made.clues() == puzzle.clues()) {
+      if (kept->Level() == board.GetLevel() && made.answer() == puzzle.answer() && made.clues() == puzzle.clues()) {
         code = stats_.CurrentGame().code;
         daily = stats_.CurrentGame().daily;
       }
@@ -113,15 +111,16 @@ void InGameAids::Enter(std::string code, bool newGame, std::optional<std::int32_
   code_ = std::move(code);
   daily_ = daily;
   stars_ = Difficulty::Rate(puzzle).stars;
-  if (GameObject* info = screen_.Object()->Find("Header/Info")) {
-    if (auto* label = info->GetComponent<Platform::TextLabel>()) {
-      std::string text = StarText(stars_);
-      if (!code_.empty()) text += "  " + code_;
-      if (daily_) text += "  " + Orvek::TextData::Text("TODAY");
-      label->SetText(text);
-    }
-  }
-  Refresh();
+}
+
+void InGameAids::ShowInfo() {
+  GameObject* info = screen_.Object()->Find("Header/Info");
+  auto* label = info ? info->GetComponent<Platform::TextLabel>() : nullptr;
+  if (label == nullptr) return;
+  std::string text = StarText(stars_);
+  if (!code_.empty()) text += "  " + code_;
+  if (daily_) text += "  " + Orvek::TextData::Text("TODAY");
+  label->SetText(text);
 }
 
 void InGameAids::Refresh() {

@@ -33,11 +33,13 @@ class InGameAids {
   // Five stars, the first `stars` filled.
   static std::string StarText(int stars);
 
-  // After the board view is built. code: the puzzle's code when known (empty else);
-  // newGame: a new puzzle, counted as started; daily: the day number of a daily puzzle.
-  // A continued game (neither) takes the code the statistics kept for it, when that code
-  // still names this very puzzle.
-  void Enter(std::string code, bool newGame, std::optional<std::int32_t> daily);
+  // Before the board view is built (building it may find the board solved). code: the
+  // puzzle's code when known (empty else); newGame: a new puzzle, counted as started;
+  // daily: the day number of a daily puzzle. A continued game (neither) takes the code
+  // the statistics kept for it, when that code still names this very puzzle.
+  void Enter(const LogicGrid& board, std::string code, bool newGame, std::optional<std::int32_t> daily);
+  // After the board view is built: the code and stars under the title.
+  void ShowInfo();
   const std::string& Code() const noexcept { return code_; }
   std::optional<std::int32_t> Daily() const noexcept { return daily_; }
   int Stars() const noexcept { return stars_; }

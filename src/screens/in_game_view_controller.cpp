@@ -170,11 +170,12 @@ void InGameViewController::NotificationStackEntry() {
     code = PuzzleCode(level, seed).ToString();
     fresh = true;
   }
-  aids_ = std::make_unique<InGameAids>(*this);
-  Setup(board);
   std::optional<std::int32_t> daily;
   if (const JsonValue* d = args ? args->Find("daily") : nullptr) daily = JsonOperation::objectToInt(*d, 0);
-  aids_->Enter(code, fresh, daily);
+  aids_ = std::make_unique<InGameAids>(*this);
+  aids_->Enter(*board, code, fresh, daily);
+  Setup(board);
+  aids_->ShowInfo();
 
   hintCount = HintAllowance::Read();
   if (HintText) {

@@ -68,8 +68,12 @@ void ResultViewController::FirstActive() {
     if (code && code->IsString()) line += "  " + code->AsString();
     titleText->SetText(line);
   }
-  if (const auto* best = Args()->Find("best"); timeText && best && best->IsBool() && best->AsBool())
-    timeText->SetText(timeText->Text() + "  " + Orvek::TextData::Text("RESULT_BEST"));
+  if (GameObject* line = Object()->Find("Panel/Best")) {
+    const auto* best = Args()->Find("best");
+    const bool shown = best && best->IsBool() && best->AsBool();
+    if (auto* label = line->GetComponent<TextLabel>()) label->SetText(Orvek::TextData::Text("RESULT_BEST"));
+    line->SetActive(shown);
+  }
 
   GameObject* line = LEntry.Get();
   if (!line) return;

@@ -176,12 +176,22 @@ TEST_F(PlayAidsTest, TheResultShowsTheCodeStarsAndANewBestAndTheSolveIsCountedOn
   ASSERT_NE(result, nullptr);
   EXPECT_NE(result->titleText->Text().find(code), std::string::npos);
   EXPECT_NE(result->titleText->Text().find("\u2605"), std::string::npos);
-  EXPECT_NE(result->timeText->Text().find(Orvek::TextData::Text("RESULT_BEST")), std::string::npos);
-  // The saved solved game opens the result again on the next start, without a second count.
+  GameObject* best = result->Object()->Find("Panel/Best");
+  ASSERT_NE(best, nullptr);
+  EXPECT_TRUE(best->ActiveSelf());
+  // The saved solved game opens the result again on the next start, with its code and
+  // without touching the statistics.
   engine->Pause();
   Stop();
   Start();
-  EXPECT_EQ(LogicPuzzle::PlayStatistics::Load().LevelStats(0).solved, 1);
+  result = dynamic_cast<LogicPuzzle::ResultViewController*>(root->GetStackTopViewController());
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result->titleText->Text().find(code), std::string::npos);
+  EXPECT_FALSE(result->Object()->Find("Panel/Best")->ActiveSelf());
+  const auto& stats = LogicPuzzle::PlayStatistics::Load().LevelStats(0);
+  EXPECT_EQ(stats.started, 1);
+  EXPECT_EQ(stats.solved, 1);
+  EXPECT_EQ(stats.times.size(), 1u);
 }
 
 }  // namespace
