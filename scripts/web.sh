@@ -17,8 +17,11 @@ export NODE_PATH=/usr/share/nodejs
 mkdir -p "$BUILD"
 web/node_modules/.bin/esbuild web/linebreak_entry.js --bundle --minify --format=iife --target=es2017 --log-level=warning \
   --outfile="$BUILD/linebreak.js"
-emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGICGRID_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target logicgrid-web
+emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLOGICGRID_WERROR=ON >/dev/null
+targets=(logicgrid-web)
+# The tests also compare the puzzle tool built for node with the native one.
+[ "${1:-}" = "test" ] && targets+=(logicgrid-cli)
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
 rm -rf "$SITE"
 mkdir -p "$SITE/icons"

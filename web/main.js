@@ -8,6 +8,7 @@
   const message = document.getElementById('message');
   const retry = document.getElementById('retry');
   const stats = { navigationToReadyMs: null, frames: [], drawn: 0 };
+  let started = false;
   window.logicgrid = { stats };
 
   function fail(text, canRetry) {
@@ -17,6 +18,12 @@
     window.logicgrid.error = text;
   }
   retry.addEventListener('click', () => location.reload());
+  // A download that fails inside the loader surfaces only as an uncaught error.
+  const failedLoad = () => {
+    if (!started) fail('The game could not be loaded. Check the connection and try again.', true);
+  };
+  window.addEventListener('error', failedLoad);
+  window.addEventListener('unhandledrejection', failedLoad);
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run the game: it has no WebAssembly. Please use a current browser.', false);
@@ -29,7 +36,6 @@
 
   const params = new URLSearchParams(location.search);
   const lang = params.get('lang');
-  let started = false;
 
   function devicePixels() {
     const dpr = window.devicePixelRatio || 1;
@@ -143,13 +149,13 @@
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e));
   }
 
-  // The line breaker first: the game asks it from its first layout on.
-  function load(src, then) {
+  // Both download at once and run in this order: the game asks the line breaker from
+  // its first layout on.
+  for (const src of ['linebreak.js', 'logicgrid.js']) {
     const script = document.createElement('script');
     script.src = src;
-    script.onload = then;
+    script.async = false;
     script.onerror = () => fail('The game could not be loaded. Check the connection and try again.', true);
     document.body.appendChild(script);
   }
-  load('linebreak.js', () => load('logicgrid.js'));
 })();

@@ -1,6 +1,7 @@
 // Keeps the build for offline play. The cache is named after the build (scripts/web.sh
-// fills in the version): a new build installs beside the old one, takes over when no
-// page uses the old one, and deletes it.
+// fills in the version): a new build installs beside the old one, takes over at once and
+// deletes it. A page already open keeps the files it loaded; its next start gets the new
+// build whole.
 const CACHE = 'logicgrid-@VERSION@';
 const FILES = ['./', 'index.html', 'main.js', 'manifest.webmanifest', 'logicgrid.js', 'logicgrid.wasm',
                'logicgrid.data', 'linebreak.js', 'icons/icon-192.png', 'icons/icon-512.png'];

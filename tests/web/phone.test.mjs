@@ -2,7 +2,8 @@
 // scale 2, touch): start, taps, drags, reload, back gesture, offline start, bad storage.
 // Run by `bash scripts/web.sh test` (also a stage of CI); LOGICGRID_WEB_SITE names
 // another build folder.
-// Timings are printed for the notes, not asserted.
+// Timings are printed for the notes, not asserted. With LOGICGRID_WEB_SHOTS=DIR the
+// played board is also saved there as phone.png.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { inflateSync } from 'node:zlib';
@@ -156,8 +157,11 @@ test('taps cycle a cell through exclusion and match; a reload keeps the marks', 
   assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'two taps draw the match mark');
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 20000 });
+  console.log(`ready ${(await page.evaluate(() => window.logicgrid.stats.navigationToReadyMs)).toFixed(0)} ms ` +
+    'after navigation (reload)');
   await settle();
   assert.equal(await rect('Main/Root/HowToPlay/Page/Footer/OK'), null, 'no how-to-play on the second start');
+  if (process.env.LOGICGRID_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.LOGICGRID_WEB_SHOTS, 'phone.png') });
   assert.ok(await countPixels(cell, red) > 20, 'the exclusion mark is back');
   assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'the match mark is back');
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('logicgrid:')));
@@ -239,5 +243,26 @@ test('bad values in the browser storage give a fresh game, not a blank page', as
     assert.equal(await page.evaluate(() => window.logicgrid.error || ''), '');
     await settle();
     assert.ok(await firstCell(), 'a game board is shown for ' + JSON.stringify(bad));
+  }
+});
+
+test('a failed download shows a message with a retry, not a frozen canvas', async () => {
+  // A fresh profile: no service worker to answer from its cache.
+  const context = await browser.createBrowserContext();
+  try {
+    const fresh = await context.newPage();
+    await fresh.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    await fresh.setRequestInterception(true);
+    fresh.on('request', (r) => (r.url().endsWith('.data') ? r.respond({ status: 503, body: '' }) : r.continue()));
+    await fresh.goto(origin + '/');
+    await fresh.waitForFunction(() => window.logicgrid.error, { timeout: 20000 });
+    const shown = await fresh.evaluate(() => ({
+      status: !document.getElementById('status').hidden,
+      retry: !document.getElementById('retry').hidden,
+      ready: document.body.dataset.ready === '1',
+    }));
+    assert.deepEqual(shown, { status: true, retry: true, ready: false });
+  } finally {
+    await context.close();
   }
 });
