@@ -39,7 +39,7 @@ TEST_F(NewGameTest, LevelButtonReplacesTheUnfinishedGameWithANewOneOfThatLevel) 
   Open("NewGame", GridArgs(board));
   ASSERT_EQ(StackNames(), (Strings{"InGame", "NewGame"}));
 
-  ASSERT_TRUE(TapOn("Panel/Level2"));
+  ASSERT_TRUE(TapOn("Panel/Levels23/Level2"));
   EXPECT_EQ(StackNames(), Strings{"InGame"});
   EXPECT_FALSE(oldGame);  // swapped out, with nothing sent to it first
   ASSERT_NE(Game(), nullptr);
@@ -52,7 +52,8 @@ TEST_F(NewGameTest, LevelButtonReplacesTheUnfinishedGameWithANewOneOfThatLevel) 
 TEST_F(NewGameTest, EveryLevelButtonPassesItsLevel) {
   for (int lv = 0; lv < 4; ++lv) {
     Open("NewGame", GridArgs(Board(0, 3, 4)));
-    ASSERT_TRUE(TapOn("Panel/Level" + std::to_string(lv)));
+    // Two levels to a row.
+    ASSERT_TRUE(TapOn(std::string(lv < 2 ? "Panel/Levels01/Level" : "Panel/Levels23/Level") + std::to_string(lv)));
     ASSERT_EQ(StackNames(), Strings{"InGame"});
     EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), lv);
   }
