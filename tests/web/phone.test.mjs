@@ -181,17 +181,17 @@ test('idle: no frames drawn while nothing changes but the clock', async () => {
 test('the back gesture closes a dialog', async () => {
   await tap('Main/Root/InGame/Footer/NewGame');
   await settle(500);
-  assert.ok(await rect('Main/Root/NewGame/Panel/Level3'), 'the new-game dialog is open');
+  assert.ok(await rect('Main/Root/NewGame/Panel/Levels23/Level3'), 'the new-game dialog is open');
   await page.goBack();
   await settle(800);
-  assert.equal(await rect('Main/Root/NewGame/Panel/Level3'), null, 'history back closed it');
+  assert.equal(await rect('Main/Root/NewGame/Panel/Levels23/Level3'), null, 'history back closed it');
   assert.ok(await rect(GRID + '/MT01/C30'), 'and the game is still there');
 });
 
 test('a drag scrolls a level-3 board', async () => {
   await tap('Main/Root/InGame/Footer/NewGame');
   await settle(500);
-  await tap('Main/Root/NewGame/Panel/Level3');
+  await tap('Main/Root/NewGame/Panel/Levels23/Level3');
   await settle(1200);
   const a = await firstCell(), cell = a?.path;
   assert.ok(a, 'the level-3 board is shown');
