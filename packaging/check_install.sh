@@ -56,4 +56,8 @@ done
 (cd "$work" && env -u LOGICGRID_RESOURCES HOME="$work" "$game" --data-dir "$work/data" --lang en --frames 1 \
   --window 270x480 --screenshot "$work/shot.png") || fail "the installed game did not play a frame"
 [ "$(od -An -c -j1 -N3 "$work/shot.png" | tr -d ' ')" = "PNG" ] || fail "no screenshot from the installed game"
+# The tool beside it finds the same resources (its readable output needs the text table).
+(cd "$work" && env -u LOGICGRID_RESOURCES "$(dirname "$game")/logicgrid-cli" generate --level 0 --seed 1 --format text \
+  >"$work/puzzle.txt") || fail "the installed tool did not generate a puzzle"
+[ "$(wc -l <"$work/puzzle.txt")" -gt 3 ] || fail "the installed tool printed too little: $(cat "$work/puzzle.txt")"
 echo "check_install: $root ok ($game)"
