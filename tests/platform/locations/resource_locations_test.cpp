@@ -61,6 +61,7 @@ TEST_F(ResourceLocationsTest, WithoutAKnownExecutableOnlyTheInstalledFolderIsLef
 
 TEST(ResourceLocationsConfigured, NamesThisBuildsFolders) {
   const ResourceLocations::Layout layout = ResourceLocations::Configured();
+  if (layout.buildResources.empty()) GTEST_SKIP() << "configured with LOGICGRID_BUILD_TREE_RESOURCES=OFF";
   EXPECT_TRUE(fs::equivalent(layout.buildResources, LOGICGRID_RESOURCES_DIR));
   EXPECT_TRUE(layout.installedResources.is_absolute());
   EXPECT_TRUE(layout.fromBinDir.is_relative());
