@@ -35,7 +35,7 @@ echo "Built $SITE (version $version)"
 
 case "${1:-}" in
   build) exit 0 ;;
-  test) LOGICGRID_WEB_SITE="$PWD/$SITE" exec node --test --test-concurrency=1 tests/web/ ;;
+  test) LOGICGRID_WEB_SITE="$PWD/$SITE" exec node --test tests/web/ ;;
 esac
 HOST=${HOST:-127.0.0.1}
 PORT=${PORT:-8080}

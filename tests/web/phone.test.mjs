@@ -97,6 +97,24 @@ async function firstCell() {
   return null;
 }
 
+// A cell of the board drawn below minY, with its path (CSS pixels).
+async function anyCell(minY = 0) {
+  return page.evaluate((grid, minY) => {
+    for (let a = 0; a <= 5; a++)
+      for (let b = 1; b <= 5; b++)
+        for (let i = 0; i < 25; i++) {
+          const p = `${grid}/MT${a}${b}/C${Math.floor(i / 5)}${i % 5}`;
+          const ptr = Module.ccall('web_drawn_rect', 'number', ['string'], [p]);
+          const text = Module.UTF8ToString(ptr);
+          Module._free(ptr);
+          if (!text) continue;
+          const [x, y] = text.split(' ').map(Number);
+          if (y / devicePixelRatio > minY) return { path: p, x: x / devicePixelRatio, y: y / devicePixelRatio };
+        }
+    return null;
+  }, GRID, minY);
+}
+
 async function tap(objectPath) {
   const r = await rect(objectPath);
   assert.ok(r, objectPath + ' is drawn');
@@ -147,7 +165,7 @@ test('first start: ready, how-to-play shows and a tap closes it', async () => {
   assert.ok(await rect(GRID + '/MT01/C30'), 'the board is shown');
 });
 
-test('taps cycle a cell through exclusion and match; a reload keeps the marks', async () => {
+test('taps cycle a cell through exclusion and match; hiding saves, a reload keeps the marks', async () => {
   const cell = GRID + '/MT01/C30';
   assert.equal(await countPixels(cell, red), 0);
   await tap(cell);
@@ -155,6 +173,24 @@ test('taps cycle a cell through exclusion and match; a reload keeps the marks', 
   await tap(GRID + '/MT02/C31');
   await tap(GRID + '/MT02/C31');
   assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'two taps draw the match mark');
+  // Hiding the page pauses the game, which saves it; the save reaches localStorage at once.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const stored = () => page.evaluate(() => localStorage.getItem('logicgrid:file:continue'));
+  assert.equal(await stored(), null, 'nothing saved before the first pause');
+  await hide(true);
+  const saved = await stored();
+  assert.ok(saved && atob(saved).includes('"mtx"'), 'hiding the page saved the game');
+  const clock = () => page.evaluate(() => window.logicgrid.stats.drawn);
+  const drawnWhileHidden = await clock();
+  await settle(1200);
+  assert.equal(await clock(), drawnWhileHidden, 'nothing is drawn while hidden');
+  await hide(false);
+  await settle(1200);
+  assert.ok((await clock()) > drawnWhileHidden, 'visible again, the game runs on');
+
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 20000 });
   console.log(`ready ${(await page.evaluate(() => window.logicgrid.stats.navigationToReadyMs)).toFixed(0)} ms ` +
@@ -164,8 +200,6 @@ test('taps cycle a cell through exclusion and match; a reload keeps the marks', 
   if (process.env.LOGICGRID_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.LOGICGRID_WEB_SHOTS, 'phone.png') });
   assert.ok(await countPixels(cell, red) > 20, 'the exclusion mark is back');
   assert.ok(await countPixels(GRID + '/MT02/C31', green) > 20, 'the match mark is back');
-  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('logicgrid:')));
-  assert.ok(kept.includes('logicgrid:file:continue'), 'the game is kept in localStorage: ' + kept);
 });
 
 test('idle: no frames drawn while nothing changes but the clock', async () => {
@@ -178,6 +212,21 @@ test('idle: no frames drawn while nothing changes but the clock', async () => {
   assert.ok(n <= 3, n + ' frames drawn in 2 s of idling');
 });
 
+test('sound plays through WebAudio after the first tap; mute silences the master volume', async () => {
+  const audio = () => page.evaluate(() => {
+    const lib = Module.webLibrary;
+    return { context: lib.audio ? lib.audio.state : 'none', clips: lib.clips.size, volume: lib.volume };
+  });
+  assert.equal((await audio()).context, 'none', 'no audio before a gesture');
+  await tap('Main/Root/InGame/Corner/Mute');
+  const a = await audio();
+  assert.notEqual(a.context, 'none', 'the first tap made the audio context');
+  assert.ok(a.clips > 0, 'the tap played its click');
+  assert.equal(a.volume, 0, 'muted');
+  await tap('Main/Root/InGame/Corner/Mute');
+  assert.equal((await audio()).volume, 1, 'sound again');
+});
+
 test('the back gesture closes a dialog', async () => {
   await tap('Main/Root/InGame/Footer/NewGame');
   await settle(500);
@@ -188,20 +237,30 @@ test('the back gesture closes a dialog', async () => {
   assert.ok(await rect(GRID + '/MT01/C30'), 'and the game is still there');
 });
 
-test('a drag scrolls a level-3 board', async () => {
+test('the wheel and a drag scroll a level-3 board', async () => {
   await tap('Main/Root/InGame/Footer/NewGame');
   await settle(500);
   await tap('Main/Root/NewGame/Panel/Levels23/Level3');
   await settle(1200);
-  const a = await firstCell(), cell = a?.path;
-  assert.ok(a, 'the level-3 board is shown');
+  assert.ok(await firstCell(), 'the level-3 board is shown');
   const x = phone.width * 0.6, y = phone.height * 0.35; // inside the board
+
+  // The wheel scrolls it.
+  const w = await anyCell(200);
+  await page.mouse.move(x, y);
+  await page.mouse.wheel({ deltaY: 100 });
+  await settle(800);
+  const w2 = await rect(w.path);
+  assert.ok(!w2 || Math.abs(w2.y - w.y) > 5, `the wheel moved the board (${w.y} -> ${w2 && w2.y})`);
+
+  // So does a drag.
+  const a = await anyCell(100);
   await page.touchscreen.touchStart(x, y);
   for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x - i * 15, y - i * 12);
   await page.touchscreen.touchEnd();
   await settle(1000);
-  const b = await rect(cell);
-  assert.ok(!b || b.x < a.x - 50 || b.y < a.y - 50, `the board moved (${JSON.stringify(a)} -> ${JSON.stringify(b)})`);
+  const b2 = await rect(a.path);
+  assert.ok(!b2 || b2.x < a.x - 50 || b2.y < a.y - 50, `the board moved (${JSON.stringify(a)} -> ${JSON.stringify(b2)})`);
 
   // Frame cost on this board, for the notes.
   await page.evaluate(() => { window.logicgrid.stats.frames.length = 0; });
