@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     options.height = size.height;
     options.offscreen = offscreen;
     options.fontPath = font;
+    // A window of no asked-for size comes back as the player left it.
+    options.rememberWindow = app.count("--window") == 0;
     Orvek::Platform::Sdl::Host host(options);
     // Package name, developer page and the ad services this build (or --ads) uses.
     if (!ads.empty()) {

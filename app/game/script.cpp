@@ -31,7 +31,8 @@ template <class T>
 T Number(std::string_view w, int line, const char* what) {
   T v{};
   auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (ec != std::errc() || p != w.data() + w.size()) Fail(line, std::string(what) + " must be a number, not '" + std::string(w) + "'");
+  if (ec != std::errc() || p != w.data() + w.size())
+    Fail(line, std::string(what) + " must be a number, not '" + std::string(w) + "'");
   return v;
 }
 
@@ -84,12 +85,42 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
       c.y = Number<float>(w[2], lineNo, "Y");
     } else if (cmd == "key") {
       args(1);
-      if (w[1] != "back") Fail(lineNo, "unknown key '" + std::string(w[1]) + "' (known: back)");
+      if (!Orvek::Platform::Sdl::KeyNameKnown(w[1])) Fail(lineNo, "unknown key '" + std::string(w[1]) + "'");
       c.kind = ScriptCommand::Kind::Key;
-      c.text = "back";
+      c.text = std::string(w[1]);
+    } else if (cmd == "click") {
+      if (w.size() != 3 && w.size() != 4) Fail(lineNo, "'click' takes X Y and optionally left or right");
+      c.kind = ScriptCommand::Kind::Click;
+      c.x = Number<float>(w[1], lineNo, "X");
+      c.y = Number<float>(w[2], lineNo, "Y");
+      if (w.size() == 4) {
+        if (w[3] != "left" && w[3] != "right") Fail(lineNo, "the button must be left or right");
+        c.secondary = w[3] == "right";
+      }
+    } else if (cmd == "move" || cmd == "wheel") {
+      args(2);
+      c.kind = cmd == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Wheel;
+      c.x = Number<float>(w[1], lineNo, cmd == "move" ? "X" : "DX");
+      c.y = Number<float>(w[2], lineNo, cmd == "move" ? "Y" : "DY");
+    } else if (cmd == "drag") {
+      args(4);
+      c.kind = ScriptCommand::Kind::Drag;
+      c.x = Number<float>(w[1], lineNo, "X1");
+      c.y = Number<float>(w[2], lineNo, "Y1");
+      c.x2 = Number<float>(w[3], lineNo, "X2");
+      c.y2 = Number<float>(w[4], lineNo, "Y2");
+    } else if (cmd == "resize") {
+      args(1);
+      c.kind = ScriptCommand::Kind::Resize;
+      const std::string_view size = w[1];
+      const std::size_t x = size.find_first_of("xX");
+      if (x == std::string_view::npos) Fail(lineNo, "'resize' wants WxH, e.g. 1280x720");
+      c.x = Number<float>(size.substr(0, x), lineNo, "the width");
+      c.y = Number<float>(size.substr(x + 1), lineNo, "the height");
+      if (c.x < 64 || c.y < 64 || c.x > 8192 || c.y > 8192) Fail(lineNo, "the size must be 64 to 8192 each way");
     } else if (cmd == "pause" || cmd == "resume" || cmd == "quit") {
       args(0);
-      c.kind = cmd == "pause" ? ScriptCommand::Kind::Pause
+      c.kind = cmd == "pause"    ? ScriptCommand::Kind::Pause
                : cmd == "resume" ? ScriptCommand::Kind::Resume
                                  : ScriptCommand::Kind::Quit;
     } else if (cmd == "screenshot" || cmd == "dump") {
@@ -117,21 +148,19 @@ void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand
         break;
       case Kind::Tap:
         if (!host.Tap(c.text)) fail("nothing took a tap on '" + c.text + "'");
-        host.Frame(kFrameSeconds);
         break;
-      case Kind::TapAt:
-        host.TapAtCanvas(c.x, c.y);
-        host.Frame(kFrameSeconds);
+      case Kind::TapAt: host.TapAtCanvas(c.x, c.y); break;
+      case Kind::Key: host.PressKey(c.text); break;
+      case Kind::Click: host.Click(static_cast<int>(c.x), static_cast<int>(c.y), c.secondary); break;
+      case Kind::Move: host.MoveMouse(static_cast<int>(c.x), static_cast<int>(c.y)); break;
+      case Kind::Wheel: host.Wheel(c.x, c.y); break;
+      case Kind::Drag:
+        host.Drag(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2), static_cast<int>(c.y2));
         break;
-      case Kind::Key:
-        host.PressBack();
-        host.Frame(kFrameSeconds);
-        break;
+      case Kind::Resize: host.Resize(static_cast<int>(c.x), static_cast<int>(c.y)); break;
       case Kind::Pause: host.Pause(); break;
       case Kind::Resume: host.Resume(); break;
-      case Kind::Screenshot:
-        try {
-          host.SaveScreenshot(c.text);
+      case Kind::Screenshot: try { host.SaveScreenshot(c.text);
         } catch (const std::exception& e) {
           fail(e.what());
         }
@@ -139,6 +168,8 @@ void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand
       case Kind::Dump: WriteText(c.text, host.DumpYaml(), c.line); break;
       case Kind::Quit: host.Quit(); return;
     }
+    // Input shows its effect in the frame after it.
+    if (c.kind >= Kind::Tap && c.kind <= Kind::Resize) host.Frame(kFrameSeconds);
     if (host.QuitRequested()) return;
   }
 }

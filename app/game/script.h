@@ -3,11 +3,19 @@
 //   frames N          run N frames
 //   tap PATH          tap the object at PATH (from the scene root)
 //   tapat X Y         tap the canvas point (X, Y)
-//   key back          press the back key
+//   key NAME          press a key by SDL's name, modifiers first ("Left", "x",
+//                     "Return", "ctrl+z", "shift+Tab"); "back" is the back key
+//   click X Y [left|right]  click the window point (X, Y), left button by default
+//   move X Y          move the mouse to the window point (X, Y)
+//   wheel DX DY       turn the wheel at the mouse: DY > 0 away from the player,
+//                     DX > 0 to the right; fractions are touchpad scrolling
+//   drag X1 Y1 X2 Y2  press at one window point, move to the other, release
+//   resize WxH        give the window (or the offscreen image) a new size
 //   pause | resume    send the application pause / resume
 //   screenshot FILE   save the current frame as PNG
 //   dump FILE         write the scene as YAML
 //   quit              quit the application (the game saves first)
+// Window points are window units from the top-left corner (pixels offscreen).
 // Blank lines and lines starting with "#" are ignored.
 #include <string>
 #include <string_view>
@@ -23,12 +31,14 @@ namespace LogicGridGame {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct ScriptCommand {
-  enum class Kind { Frames, Tap, TapAt, Key, Pause, Resume, Screenshot, Dump, Quit };
+  enum class Kind { Frames, Tap, TapAt, Key, Click, Move, Wheel, Drag, Resize, Pause, Resume, Screenshot, Dump, Quit };
   Kind kind;
-  int line = 0;        // 1-based line in the script
-  int count = 0;       // Frames
-  float x = 0, y = 0;  // TapAt
-  std::string text;    // Tap path, key name, file
+  int line = 0;            // 1-based line in the script
+  int count = 0;           // Frames
+  float x = 0, y = 0;      // TapAt, Click, Move, Drag (from); Wheel (DX, DY); Resize (W, H)
+  float x2 = 0, y2 = 0;    // Drag (to)
+  bool secondary = false;  // Click with the right button
+  std::string text;        // Tap path, key name, file
 };
 
 // Parses a whole script. A bad line raises std::invalid_argument with

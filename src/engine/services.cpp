@@ -35,6 +35,16 @@ void Keys::Clear() {
   KeysNow().current.clear();
 }
 
+namespace {
+std::optional<Vec2>& PointerNow() {
+  static std::optional<Vec2> p;
+  return p;
+}
+}  // namespace
+
+std::optional<Vec2> Pointer::Position() { return PointerNow(); }
+void Pointer::SetPosition(std::optional<Vec2> screenPoint) { PointerNow() = screenPoint; }
+
 // ---------------------------------------------------------------- time
 
 namespace {
@@ -71,8 +81,8 @@ AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(key
 AnimationCurve AnimationCurve::Linear01() { return AnimationCurve({{0, 0, 0, 1}, {1, 1, 1, 0}}); }
 
 void AnimationCurve::AddKey(CurveKey key) {
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                             [](float t, const CurveKey& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const CurveKey& k) { return t < k.time; });
   keys_.insert(it, key);
 }
 

@@ -13,9 +13,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <typeindex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/fields.h"
@@ -29,6 +30,23 @@ namespace Orvek::Platform {
 namespace KeyCode {
 inline constexpr int Escape = 27;
 inline constexpr int MouseBack = 326;
+// The keys a desktop keyboard adds; a letter arrives as its lower-case ASCII code.
+inline constexpr int Backspace = 8;
+inline constexpr int Tab = 9;
+inline constexpr int Return = 13;
+inline constexpr int Space = 32;
+inline constexpr int Question = 63;
+inline constexpr int Delete = 127;
+inline constexpr int Up = 273;
+inline constexpr int Down = 274;
+inline constexpr int Right = 275;
+inline constexpr int Left = 276;
+inline constexpr int F1 = 282;
+// Modifiers held with a key are added to its code: Ctrl + 'z' is Ctrl+Z, and 'z'
+// alone goes down only without them.
+inline constexpr int Shift = 1 << 16;
+inline constexpr int Ctrl = 1 << 17;
+inline constexpr int Alt = 1 << 18;
 }  // namespace KeyCode
 
 namespace Keys {
@@ -39,6 +57,14 @@ void Press(int code);
 void BeginFrame();
 void Clear();
 }  // namespace Keys
+
+namespace Pointer {
+// Where the mouse points (screen pixels, y upward); none when it is outside the window
+// or there is no mouse. Widgets read it to show what the pointer is over.
+std::optional<Vec2> Position();
+// Backend side.
+void SetPosition(std::optional<Vec2> screenPoint);
+}  // namespace Pointer
 
 // ---------------------------------------------------------------- time
 

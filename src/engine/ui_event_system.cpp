@@ -52,6 +52,11 @@ void Button::Click() {
   onClick.Invoke(Object());
 }
 
+void Button::SecondaryClick() {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  onSecondaryClick.Invoke(Object());
+}
+
 void Button::OnEnabled() {
   UiComponent::OnEnabled();
   ApplyTint();
@@ -79,6 +84,7 @@ void Button::VisitFields(FieldVisitor& v) {
   v.Field("pressedColor", pressedColor);
   v.Field("disabledColor", disabledColor);
   v.Field("onClick", onClick);
+  v.Field("onSecondaryClick", onSecondaryClick);
 }
 
 // ---------------------------------------------------------------- EventSystem
@@ -128,6 +134,16 @@ bool EventSystem::TapAt(Vec2 p) {
   b->PointerDown();
   b->PointerUp();
   b->Click();
+  return true;
+}
+
+bool EventSystem::SecondaryTapAt(Vec2 p) {
+  if (!InputEnabled()) return false;
+  CancelInput();
+  Button* b = ButtonFor(HitTest(p));
+  if (!b || !b->IsInteractable() || (b->onSecondaryClick.calls.empty() && b->onSecondaryClick.ListenerCount() == 0))
+    return false;
+  b->SecondaryClick();
   return true;
 }
 

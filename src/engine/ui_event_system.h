@@ -34,11 +34,14 @@ class Button final : public UiComponent {
   // The handlers: preset calls bound by name, then listeners, with this object as
   // the control's own object.
   EventList onClick;
+  // The second mouse button's click (right-click); taps never send it.
+  EventList onSecondaryClick;
 
   // ---- from the event dispatcher
   void PointerDown();
   void PointerUp();
   void Click();
+  void SecondaryClick();
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -85,6 +88,8 @@ class EventSystem final : public UiComponent {
 
   // A full tap (press and release) at a screen point. True when a button took it.
   bool TapAt(Vec2 screenPoint);
+  // A right-click at a screen point, for the button there that has secondary handlers.
+  bool SecondaryTapAt(Vec2 screenPoint);
   // Taps the centre of the object's rectangle, so whatever covers it (or the input
   // lock) stops it as it would stop a finger. False for an inactive object or one
   // without a rect transform.

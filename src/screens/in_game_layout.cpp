@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_scroll_view.h"
+
 namespace LogicPuzzle {
 
 namespace Platform = Orvek::Platform;
@@ -24,6 +26,7 @@ constexpr float kHeaderHeight = 120;  // title, clock, hint count
 constexpr float kFooterHeight = 176;  // buttons
 constexpr float kBlockGap = 8;        // between sub-grids
 constexpr float kMargin = 16;
+constexpr float kClueLineHeight = 48;  // one line of clue text
 
 void Place(RectTransform* rt, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
   if (!rt) return;
@@ -93,6 +96,7 @@ void InGameLayout::Arrange() {
       break;
     }
 
+  items_ = items;
   landscape_ = r.width > r.height;
   if (!landscape_) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -152,6 +156,12 @@ void InGameLayout::ApplyBlock(float block, float line) {
     sub->SetSpacing({line, line});
     sub->SetCellSize({cell, cell});
   }
+  // A wheel notch scrolls about three rows of cells, on the board and its titles alike.
+  const float cellStep = block / static_cast<float>(std::max(1, items_)) * 3;
+  for (RectTransform* g : {board.Get(), rows.Get(), columns.Get()})
+    if (auto* scroll = g ? g->GetComponent<Platform::ScrollView>() : nullptr) scroll->SetWheelStep(cellStep);
+  if (auto* scroll = clues ? clues->GetComponent<Platform::ScrollView>() : nullptr)
+    scroll->SetWheelStep(3 * kClueLineHeight);
   // Titles follow their sub-grids: a row title is as high as one, a column title as wide.
   // Their item labels keep in step with the cells.
   auto sizeTitles = [block, line, pad](RectTransform* content, bool height) {

@@ -67,6 +67,7 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   float block_ = 0;
   float line_ = 0;
   float arrangedScale_ = 0;
+  int items_ = 1;
 
   std::array<Orvek::Platform::RectTransform*, 7> Groups() const;
   void ApplyBlock(float block, float line);

@@ -13,6 +13,7 @@
 #include "commands/url_scheme.h"
 #include "engine/services.h"
 #include "engine/ui_element.h"
+#include "engine/ui_event_system.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_scroll_view.h"
 #include "framework/root_view_controller_manager.h"
@@ -27,6 +28,8 @@
 #include "screens/build_settings.h"
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
+#include "screens/mute_button.h"
+#include "screens/theme_button.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
 #include "storage/text_data.h"
@@ -54,6 +57,7 @@ const Platform::ComponentRegistrar<InGameViewController> kInGameType(
     "InGameViewController", [](Platform::ComponentTypeBuilder<InGameViewController>& t) {
       t.Base<Orvek::TweenViewController>();
       t.Method("OnMCell", &InGameViewController::OnMCell);
+      t.Method("OnMCellSecondary", &InGameViewController::OnMCellSecondary);
       t.Method("OnClue", &InGameViewController::OnClue);
       t.Method("OnUndo", &InGameViewController::OnUndo);
       t.Method("OnHint", &InGameViewController::OnHint);
@@ -112,6 +116,7 @@ void InGameViewController::VisitFields(Platform::FieldVisitor& v) {
   v.Field("normalTextColor", normalTextColor);
   v.Field("halfTextColor", halfTextColor);
   v.Field("iconColor", iconColor);
+  v.Field("cursorColor", cursorColor);
   v.Field("videoAdsGameId", videoAdsGameId);
   v.Field("videoAdsPlacementId", videoAdsPlacementId);
 }
@@ -288,6 +293,12 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   if (auto* layout = GetComponent<InGameLayout>()) layout->Arrange();
   if (aids_) aids_->Refresh();
 
+  cursor_.emplace(categoryCount, itemCount);
+  cellRing_ = Platform::Ref<GameObject>(MakeRing("Cursor"));
+  clueRing_ = Platform::Ref<GameObject>(MakeRing("ClueCursor"));
+  if (GameObject* ring = clueRing_.Get()) ring->SetActive(false);
+  if (GameObject* ring = cellRing_.Get(); ring && FindCell(CursorPos())) ring->SetParent(FindCell(CursorPos()), false);
+
   for (int vcat = 0; vcat <= categoryCount - 2; ++vcat) {
     for (int hcat = categoryCount - 1; hcat >= 1; --hcat) {
       if (vcat >= hcat) continue;
@@ -419,30 +430,49 @@ void InGameViewController::ChangeCell(GridPos pos, float time) {
 
 // ---------------------------------------------------------------- taps
 
-void InGameViewController::OnMCell(GameObject* btn) {
-  if (openHint) {
-    SendBack();
-    return;
-  }
-  if (!btn || !btn->Parent() || !logicGrid) return;
+std::optional<GridPos> InGameViewController::TappedCell(GameObject* btn) const {
+  if (!btn || !btn->Parent() || !logicGrid) return std::nullopt;
   GameObject* viewport = OuterGrid() ? OuterGrid()->Parent() : nullptr;
   auto* btnRect = btn->GetComponent<Platform::RectTransform>();
   auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
   if (btnRect && viewRect && !RectRransformToScreenRect(*btnRect).Overlaps(RectRransformToScreenRect(*viewRect)))
-    return;
-  Click();
+    return std::nullopt;
   const std::string& grid = btn->Parent()->Name();
   const std::string& cell = btn->Name();
   const int vcat = DigitAt(grid, 2), hcat = DigitAt(grid, 3), vidx = DigitAt(cell, 1), hidx = DigitAt(cell, 2);
-  if (vcat < 0 || hcat < 0 || vidx < 0 || hidx < 0) return;
-  const GridPos pos(hcat, vcat, hidx, vidx);
-  CellState next = CellState::None;
-  switch (logicGrid->GetCellState(pos)) {
-    case CellState::None: next = CellState::XCheck; break;
-    case CellState::XCheck: next = CellState::VCheck; break;
-    case CellState::VCheck: next = CellState::None; break;
+  if (vcat < 0 || hcat < 0 || vidx < 0 || hidx < 0) return std::nullopt;
+  return GridPos(hcat, vcat, hidx, vidx);
+}
+
+void InGameViewController::PlayCell(GridPos pos, CellState stat) {
+  Click();
+  SetCell(pos, stat);
+}
+
+void InGameViewController::MarkTapped(GameObject* btn, CellState (*next)(CellState)) {
+  if (openHint) {
+    SendBack();
+    return;
   }
-  SetCell(pos, next);
+  const std::optional<GridPos> pos = TappedCell(btn);
+  if (!pos) return;
+  MoveCursor(*pos);
+  PlayCell(*pos, next(logicGrid->GetCellState(*pos)));
+}
+
+void InGameViewController::OnMCell(GameObject* btn) {
+  MarkTapped(btn, [](CellState now) {
+    switch (now) {
+      case CellState::None: return CellState::XCheck;
+      case CellState::XCheck: return CellState::VCheck;
+      case CellState::VCheck: break;
+    }
+    return CellState::None;
+  });
+}
+
+void InGameViewController::OnMCellSecondary(GameObject* btn) {
+  MarkTapped(btn, [](CellState now) { return now == CellState::XCheck ? CellState::None : CellState::XCheck; });
 }
 
 void InGameViewController::SetCell(GridPos pos, CellState stat) {
@@ -665,10 +695,193 @@ void InGameViewController::FailedReword() {
 bool InGameViewController::ShowVideoInterstitial() { return adFlow_ && adFlow_->ShowVideoInterstitial(); }
 bool InGameViewController::ShowVideoReword() { return adFlow_ && adFlow_->ShowVideoReword(); }
 
+// ---------------------------------------------------------------- keyboard and pointer
+
+GameObject* InGameViewController::MakeRing(const char* name) {
+  GameObject* ring = GameObject::Create(name, Object());
+  auto* rt = ring->AddComponent<Platform::RectTransform>();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  struct Edge {
+    Platform::Vec2 anchorMin, anchorMax, size;
+  };
+  constexpr float t = 6;  // layout units: 3 pixels on a half-size window
+  for (const Edge& e : {Edge{{0, 1}, {1, 1}, {0, t}}, Edge{{0, 0}, {1, 0}, {0, t}}, Edge{{0, 0}, {0, 1}, {t, 0}},
+                        Edge{{1, 0}, {1, 1}, {t, 0}}}) {
+    GameObject* edge = GameObject::Create("Edge", ring);
+    auto* ert = edge->AddComponent<Platform::RectTransform>();
+    ert->SetAnchorMin(e.anchorMin);
+    ert->SetAnchorMax(e.anchorMax);
+    ert->SetPivot(
+        {e.anchorMin.x == e.anchorMax.x ? e.anchorMin.x : 0.5f, e.anchorMin.y == e.anchorMax.y ? e.anchorMin.y : 0.5f});
+    ert->SetSizeDelta(e.size);
+    auto* image = edge->AddComponent<Image>();
+    image->SetTapTarget(false);
+    // The theme's highlight, and with the theme when it changes.
+    auto* binding = edge->AddComponent<Orvek::BindingColor>();
+    binding->color = cursorColor ? cursorColor : iconColor;
+    binding->OnBinding();
+  }
+  return ring;
+}
+
+void InGameViewController::MoveCursor(GridPos pos) {
+  if (!cursor_ || !cursor_->MoveTo(pos)) return;
+  GameObject* cell = FindCell(pos);
+  GameObject* ring = cellRing_.Get();
+  if (!cell || !ring) return;
+  ring->SetParent(cell, false);
+  KeepInView(cell);
+}
+
+void InGameViewController::MoveClueCursor(int no) {
+  if (!logicGrid || logicGrid->CountClue() == 0) return;
+  clueCursor_ = std::clamp(no, 0, logicGrid->CountClue() - 1);
+  GameObject* parent = CEntry ? CEntry->Parent() : nullptr;
+  GameObject* line = parent ? parent->Find("CL" + Str(clueCursor_)) : nullptr;
+  GameObject* ring = clueRing_.Get();
+  if (!line || !ring) return;
+  ring->SetParent(line, false);
+  KeepInView(line);
+}
+
+void InGameViewController::KeepInView(GameObject* obj) {
+  auto* scroll = obj ? obj->GetComponentInParent<Platform::ScrollView>() : nullptr;
+  auto* rt = obj ? obj->GetComponent<Platform::RectTransform>() : nullptr;
+  Platform::RectTransform* viewport = scroll ? scroll->viewport.Get() : nullptr;
+  const Platform::Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  if (!viewport || !canvas) return;
+  const Platform::Rect o = RectRransformToScreenRect(*rt), v = RectRransformToScreenRect(*viewport);
+  const Platform::Rect content = scroll->ContentBounds(), view = scroll->ViewBounds();
+  const float scale = canvas->ScaleFactor();
+  Platform::Vec2 n = scroll->NormalizedPosition();
+  // Screen pixels past the viewport's edge, as a share of the scrollable range (y: 1 is the top).
+  if (content.width > view.width) {
+    const float dx = o.x < v.x ? o.x - v.x : o.XMax() > v.XMax() ? o.XMax() - v.XMax() : 0;
+    n.x = std::clamp(n.x + dx / scale / (content.width - view.width), 0.0f, 1.0f);
+  }
+  if (content.height > view.height) {
+    const float dy = o.YMax() > v.YMax() ? o.YMax() - v.YMax() : o.y < v.y ? o.y - v.y : 0;
+    n.y = std::clamp(n.y + dy / scale / (content.height - view.height), 0.0f, 1.0f);
+  }
+  scroll->SetNormalizedPosition(n);
+}
+
+void InGameViewController::HandleKeys() {
+  namespace Key = Platform::KeyCode;
+  auto down = [](int code) { return Platform::Keys::WentDown(code); };
+  // The keys belong to whatever covers the board: a dialog, a transition, an ad.
+  if (!logicGrid || !manager || !Orvek::ViewControllerManager::IsEventSystemEnabled() ||
+      Platform::Ads::FullScreenAdShowing())
+    return;
+  if (openHint) {
+    if (down(Key::Return)) SendBack();  // applies the hint the card shows
+    return;
+  }
+  if (manager->GetStackTopViewController() != this) return;
+
+  if (down(Key::Tab) || down(Key::Tab | Key::Shift)) {
+    clueFocus_ = !clueFocus_;
+    if (GameObject* ring = cellRing_.Get()) ring->SetActive(!clueFocus_);
+    if (GameObject* ring = clueRing_.Get()) ring->SetActive(clueFocus_);
+    if (clueFocus_) MoveClueCursor(clueCursor_);
+    return;
+  }
+  const int dx = (down(Key::Right) || down('l')) - (down(Key::Left) || down('h'));
+  const int dy = (down(Key::Down) || down('j')) - (down(Key::Up) || down('k'));
+  if (clueFocus_) {
+    if (dy != 0) MoveClueCursor(clueCursor_ + dy);
+    GameObject* parent = CEntry ? CEntry->Parent() : nullptr;
+    if ((down(Key::Space) || down(Key::Return)) && parent) OnClue(parent->Find("CL" + Str(clueCursor_)));
+  } else if (cursor_) {
+    if ((dx != 0 || dy != 0) && cursor_->Step(dx, dy)) MoveCursor(cursor_->Pos());
+    const GridPos pos = cursor_->Pos();
+    const CellState now = logicGrid->GetCellState(pos);
+    if (down('x') || down(Key::Space))
+      PlayCell(pos, now == CellState::XCheck ? CellState::None : CellState::XCheck);
+    else if (down('o') || down(Key::Return))
+      PlayCell(pos, now == CellState::VCheck ? CellState::None : CellState::VCheck);
+    else if (down(Key::Delete) || down(Key::Backspace))
+      PlayCell(pos, CellState::None);
+  }
+  if (down('z' | Key::Ctrl) || down('u')) {
+    OnUndo();
+  } else if (down('h' | Key::Shift)) {
+    OnHint();
+  } else if (down('n')) {
+    OnNewGame();
+  } else if (down('m')) {
+    if (auto* mute = Object()->GetComponentInChildren<MuteButton>()) mute->OnMute();
+  } else if (down('t')) {
+    if (auto* theme = Object()->GetComponentInChildren<ThemeButton>()) theme->OnTheme();
+  } else if (down(Key::F1) || down(Key::Question)) {
+    Click();
+    PushScreen("CommonDialog", JsonObject{{"title", JsonValue(TextData::Text("KEYS_TITLE"))},
+                                          {"message", JsonValue(TextData::Text("KEYS_LIST"))}});
+  }
+}
+
+void InGameViewController::UpdateHover() {
+  const bool live =
+      manager && manager->GetStackTopViewController() == this && !openHint && !Platform::Ads::FullScreenAdShowing();
+  const std::optional<Platform::Vec2> p = live ? Platform::Pointer::Position() : std::nullopt;
+  const bool same =
+      p.has_value() == lastPointer_.has_value() && (!p || (p->x == lastPointer_->x && p->y == lastPointer_->y));
+  if (same && (live || !hoverPos_)) return;
+  lastPointer_ = p;
+  std::optional<GridPos> pos;
+  Platform::EventSystem* es = p ? Platform::EventSystem::Current() : nullptr;
+  if (Platform::Graphic* hit = es ? es->HitTest(*p) : nullptr) {
+    GameObject* o = hit->Object();
+    if (o->Parent() && o->Parent()->Parent() == OuterGrid()) pos = TappedCell(o);
+  }
+  SetHover(pos);
+}
+
+void InGameViewController::SetHover(std::optional<GridPos> pos) {
+  if (pos == hoverPos_) return;
+  for (auto& mark : hoverMarks_)
+    if (GameObject* o = mark.Get()) o->SetActive(false);
+  hoverMarks_.clear();
+  hoverPos_ = pos;
+  if (!pos) return;
+  const auto& source = cursorColor ? cursorColor : iconColor;
+  Rgba tint = source ? source->color : Rgba{0.2f, 0.4f, 0.8f, 1};
+  tint.a = 0.12f;
+  // A tint under the marks and texts of a cell or an item label.
+  auto mark = [this, tint](GameObject* target) {
+    if (!target) return;
+    GameObject* hover = target->Find("Hover");
+    if (!hover) {
+      hover = GameObject::Create("Hover", target);
+      auto* rt = hover->AddComponent<Platform::RectTransform>();
+      rt->SetAnchorMin({0, 0});
+      rt->SetAnchorMax({1, 1});
+      rt->SetSizeDelta({0, 0});
+      hover->AddComponent<Image>()->SetTapTarget(false);
+      hover->SetAsFirstSibling();
+    }
+    hover->GetComponent<Image>()->SetColor(tint);
+    hover->SetActive(true);
+    hoverMarks_.emplace_back(hover);
+  };
+  for (int i = 0; i < itemCount; ++i) {
+    mark(FindCell(GridPos(pos->hcat, pos->vcat, i, pos->vidx)));
+    if (i != pos->vidx) mark(FindCell(GridPos(pos->hcat, pos->vcat, pos->hidx, i)));
+  }
+  GameObject* rows = VEntry ? VEntry->Parent() : nullptr;
+  GameObject* columns = HEntry ? HEntry->Parent() : nullptr;
+  if (rows) mark(rows->Find(Orvek::Utility::Format("VT{0}/C{1}", pos->vcat, pos->vidx)));
+  if (columns) mark(columns->Find(Orvek::Utility::Format("HT{0}/C{1}", pos->hcat, pos->hidx)));
+}
+
 // ---------------------------------------------------------------- clock and saving
 
 void InGameViewController::OnFrame() {
   TweenViewController::OnFrame();
+  HandleKeys();
+  UpdateHover();
   if (!logicGrid || !manager || manager->GetStackTopViewController() != this) return;
   // The time a full-screen ad covers the board is not play time.
   if (Platform::Ads::FullScreenAdShowing()) return;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/fields.h"
 #include "engine/ui_graphics.h"
@@ -30,6 +31,7 @@
 #include "puzzle/logic_grid.h"
 #include "screens/ad_flow.h"
 #include "screens/binding_color_asset.h"
+#include "screens/board_cursor.h"
 
 namespace LogicPuzzle {
 
@@ -58,6 +60,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> normalTextColor;
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> halfTextColor;
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> iconColor;
+  // The keyboard cursor's ring and the pointer's row and column tint (iconColor when unset).
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> cursorColor;
 
   // ---- state
   // A hint dialog is open: only a cell tap (which closes it) is taken.
@@ -84,6 +88,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // ---- controls
   void OnMCell(GameObject* btn);
+  // Right-click on a cell: an exclusion mark, or none when it has one.
+  void OnMCellSecondary(GameObject* btn);
   void OnClue(GameObject* btn);
   void OnUndo();
   void OnHint();
@@ -126,6 +132,16 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   // The code, difficulty, conflict check, cited clue and statistics; null before entry.
   InGameAids* Aids() const noexcept { return aids_.get(); }
 
+  // ---- keyboard and pointer
+  // The cell the keys work on, shown with a ring; it starts at the top-left cell and
+  // follows clicks. Tab moves the keys to the clue list, where a clue is selected.
+  GridPos CursorPos() const noexcept { return cursor_ ? cursor_->Pos() : GridPos(); }
+  bool ClueFocus() const noexcept { return clueFocus_; }
+  int ClueCursor() const noexcept { return clueCursor_; }
+  // The cell the pointer is over, whose row and column are highlighted; none when off
+  // the board.
+  std::optional<GridPos> HoverPos() const noexcept { return hoverPos_; }
+
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
   // The saved game's file name in the private folder.
@@ -144,7 +160,31 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   Orvek::Platform::Ref<Orvek::Platform::Graphic> brinkGraphic_;
   Orvek::Utility::Rgba brinkColor_{1, 1, 1, 1};
 
+  std::optional<BoardCursor> cursor_;
+  bool clueFocus_ = false;
+  int clueCursor_ = 0;
+  Orvek::Platform::Ref<GameObject> cellRing_;
+  Orvek::Platform::Ref<GameObject> clueRing_;
+  std::optional<Orvek::Platform::Vec2> lastPointer_;
+  std::optional<GridPos> hoverPos_;
+  std::vector<Orvek::Platform::Ref<GameObject>> hoverMarks_;
+
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
+  // The board position of a tapped cell that is in view; none otherwise.
+  std::optional<GridPos> TappedCell(GameObject* btn) const;
+  // One move on a cell, as a tap makes it: the click, then the board.
+  void PlayCell(GridPos pos, LogicGrid::CellState stat);
+  // A tap or click on a cell: closes an open hint, or moves the cursor there and gives
+  // the cell the next state.
+  void MarkTapped(GameObject* btn, LogicGrid::CellState (*next)(LogicGrid::CellState));
+  void HandleKeys();
+  void MoveCursor(GridPos pos);
+  void MoveClueCursor(int no);
+  void UpdateHover();
+  void SetHover(std::optional<GridPos> pos);
+  // Scrolls the scroll view holding obj so obj is whole in view.
+  static void KeepInView(GameObject* obj);
+  GameObject* MakeRing(const char* name);
   void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
   // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.
   void SwapForRecord(Orvek::Utility::JsonObject record, const std::string& code = {}, bool fresh = false);

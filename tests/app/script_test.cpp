@@ -1,8 +1,8 @@
+#include "script.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "script.h"
 
 using namespace LogicGridGame;
 using Kind = ScriptCommand::Kind;
@@ -32,6 +32,34 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(cmds[8].kind, Kind::Quit);
 }
 
+TEST(Script, ParsesTheDesktopInput) {
+  auto cmds = ParseScript(
+      "key ctrl+z\n"
+      "key Left\n"
+      "click 10 20\n"
+      "click 30 40 right\n"
+      "move 5 6\n"
+      "wheel 0 -1.5\n"
+      "drag 1 2 300 400\n"
+      "resize 1280x720\n");
+  ASSERT_EQ(cmds.size(), 8u);
+  EXPECT_EQ(cmds[0].text, "ctrl+z");
+  EXPECT_EQ(cmds[1].text, "Left");
+  EXPECT_EQ(cmds[2].kind, Kind::Click);
+  EXPECT_FALSE(cmds[2].secondary);
+  EXPECT_TRUE(cmds[3].secondary);
+  EXPECT_FLOAT_EQ(cmds[3].x, 30);
+  EXPECT_EQ(cmds[4].kind, Kind::Move);
+  EXPECT_EQ(cmds[5].kind, Kind::Wheel);
+  EXPECT_FLOAT_EQ(cmds[5].y, -1.5f);
+  EXPECT_EQ(cmds[6].kind, Kind::Drag);
+  EXPECT_FLOAT_EQ(cmds[6].x2, 300);
+  EXPECT_FLOAT_EQ(cmds[6].y2, 400);
+  EXPECT_EQ(cmds[7].kind, Kind::Resize);
+  EXPECT_FLOAT_EQ(cmds[7].x, 1280);
+  EXPECT_FLOAT_EQ(cmds[7].y, 720);
+}
+
 TEST(Script, BadLinesNameTheLineAndReason) {
   struct Case {
     const char* script;
@@ -41,7 +69,13 @@ TEST(Script, BadLinesNameTheLineAndReason) {
       {"frames x", "line 1: the frame count must be a number, not 'x'"},
       {"frames -2", "line 1: the frame count must not be negative"},
       {"tapat 1", "line 1: 'tapat' takes 2 arguments"},
-      {"key home", "line 1: unknown key 'home' (known: back)"},
+      {"key nosuchkey", "line 1: unknown key 'nosuchkey'"},
+      {"key hyper+x", "line 1: unknown key 'hyper+x'"},
+      {"click 1 2 middle", "line 1: the button must be left or right"},
+      {"click 1", "line 1: 'click' takes X Y and optionally left or right"},
+      {"drag 1 2 3", "line 1: 'drag' takes 4 arguments"},
+      {"resize 1280", "line 1: 'resize' wants WxH, e.g. 1280x720"},
+      {"resize 10x10", "line 1: the size must be 64 to 8192 each way"},
       {"\n\nquit now", "line 3: 'quit' takes 0 arguments"},
       {"tap", "line 1: 'tap' takes an object path"},
   };

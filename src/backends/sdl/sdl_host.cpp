@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -16,6 +18,7 @@
 #include "engine/templates.h"
 #include "engine/ui.h"
 #include "platform/resource_store.h"
+#include "platform/settings.h"
 #include "platform/system_info.h"
 #include "platform/tasks.h"
 
@@ -46,6 +49,56 @@ class SdlUrlOpener final : public IUrlOpener {
   }
 };
 
+// The engine's code for a key with the modifiers held; 0 for keys the game does not read.
+int EngineKey(SDL_Keycode sym, Uint16 mod) {
+  int code = 0;
+  if (sym >= SDLK_a && sym <= SDLK_z) code = static_cast<int>(sym);
+  switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the back key, whatever is held
+    case SDLK_SPACE: code = KeyCode::Space; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: code = KeyCode::Return; break;
+    case SDLK_TAB: code = KeyCode::Tab; break;
+    case SDLK_BACKSPACE: code = KeyCode::Backspace; break;
+    case SDLK_DELETE: code = KeyCode::Delete; break;
+    case SDLK_UP: code = KeyCode::Up; break;
+    case SDLK_DOWN: code = KeyCode::Down; break;
+    case SDLK_LEFT: code = KeyCode::Left; break;
+    case SDLK_RIGHT: code = KeyCode::Right; break;
+    case SDLK_F1: code = KeyCode::F1; break;
+    case SDLK_QUESTION: return KeyCode::Question;
+    case SDLK_SLASH:
+      // "?" is Shift+/ on most layouts.
+      if (mod & KMOD_SHIFT) return KeyCode::Question;
+      break;
+    default: break;
+  }
+  if (code == 0) return 0;
+  if (mod & (KMOD_CTRL | KMOD_GUI)) code |= KeyCode::Ctrl;
+  if (mod & KMOD_SHIFT) code |= KeyCode::Shift;
+  if (mod & KMOD_ALT) code |= KeyCode::Alt;
+  return code;
+}
+
+// Stored window placement between runs.
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowFullScreen = "WindowFullScreen";
+// Smaller than this, the board and the clues no longer share a window usefully.
+constexpr int kMinWindowSide = 400;
+
+// Whether the point lies on one of the connected displays.
+bool OnSomeDisplay(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct Host::Impl {
@@ -59,6 +112,7 @@ struct Host::Impl {
   bool paused = false;
   bool mouseDown = false;
   bool dragging = false;
+  bool rememberWindow = false;
   Vec2 pressPoint{};
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
@@ -85,6 +139,57 @@ struct Host::Impl {
     needRedraw = true;
   }
 
+  void MakeDrawer() {
+    drawer = std::make_unique<Drawer>(
+        target->Renderer(), *fonts,
+        [](const std::string& p) {
+          return ReadResource(p, {".svg", ".png"});
+        },
+        target->Surface());
+    needRedraw = true;
+  }
+
+  // The mouse position last reported, in window units.
+  int mouseX = 0, mouseY = 0;
+
+  void ToggleFullScreen() {
+    SDL_Window* w = target->Window();
+    if (!w) return;
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // The size, place and full-screen state the window had when the game last closed.
+  void RestoreWindow() {
+    SDL_Window* w = target->Window();
+    if (!w) return;
+    SDL_SetWindowMinimumSize(w, kMinWindowSide, kMinWindowSide);
+    if (!rememberWindow || !Settings::HasKey(kWindowWidth)) return;
+    const int width = std::max(Settings::GetInt(kWindowWidth), kMinWindowSide);
+    const int height = std::max(Settings::GetInt(kWindowHeight), kMinWindowSide);
+    SDL_SetWindowSize(w, width, height);
+    const int x = Settings::GetInt(kWindowX), y = Settings::GetInt(kWindowY);
+    // A window last seen on a display that is gone opens centred instead.
+    if (OnSomeDisplay(x + width / 2, y + 16)) SDL_SetWindowPosition(w, x, y);
+    if (Settings::GetInt(kWindowFullScreen)) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+  }
+
+  void StoreWindow() {
+    SDL_Window* w = target ? target->Window() : nullptr;
+    if (!w || !rememberWindow) return;
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    Settings::SetInt(kWindowFullScreen, full ? 1 : 0);
+    if (full) return;  // keep the windowed placement to come back to
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    Settings::SetInt(kWindowX, x);
+    Settings::SetInt(kWindowY, y);
+    Settings::SetInt(kWindowWidth, width);
+    Settings::SetInt(kWindowHeight, height);
+  }
+
   void SetPaused(bool p) {
     if (paused == p) return;
     paused = p;
@@ -93,6 +198,7 @@ struct Host::Impl {
 
   void RequestQuit() {
     if (quit) return;
+    StoreWindow();
     scene->Quit();
     quit = true;
   }
@@ -112,15 +218,29 @@ struct Host::Impl {
           case SDL_WINDOWEVENT_SHOWN: SetPaused(false); return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); return true;
           case SDL_WINDOWEVENT_EXPOSED: needRedraw = true; return true;
+          case SDL_WINDOWEVENT_LEAVE: Pointer::SetPosition(std::nullopt); return true;
           default: return false;
         }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) return false;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Keys::Press(KeyCode::Escape);
+      case SDL_KEYDOWN: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (sym == SDLK_F11) {
+          if (!e.key.repeat) ToggleFullScreen();
+          return true;
+        }
+        const int code = EngineKey(sym, e.key.keysym.mod);
+        // Held arrows repeat, so the cursor runs along; other keys act once a press.
+        const bool arrow = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT || sym == SDLK_RIGHT;
+        if (code == 0 || (e.key.repeat && !arrow)) return false;
+        Keys::Press(code);
         return true;
+      }
       case SDL_MOUSEBUTTONDOWN: {
         if (e.button.button == SDL_BUTTON_X1) {
           Keys::Press(KeyCode::MouseBack);
+          return true;
+        }
+        if (e.button.button == SDL_BUTTON_RIGHT && es) {
+          es->SecondaryTapAt(ToScreen(e.button.x, e.button.y));
           return true;
         }
         if (e.button.button != SDL_BUTTON_LEFT || !es) return false;
@@ -131,8 +251,10 @@ struct Host::Impl {
         return true;
       }
       case SDL_MOUSEMOTION: {
-        if (!mouseDown || !es) return false;
+        mouseX = e.motion.x, mouseY = e.motion.y;
         Vec2 p = ToScreen(e.motion.x, e.motion.y);
+        Pointer::SetPosition(p);
+        if (!mouseDown || !es) return true;  // hovering may highlight something
         if (!dragging) {
           // A finger moves a little while tapping; only a real move becomes a drag.
           float dx = p.x - pressPoint.x, dy = p.y - pressPoint.y;
@@ -155,9 +277,12 @@ struct Host::Impl {
       }
       case SDL_MOUSEWHEEL: {
         if (!es) return false;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        es->Wheel(ToScreen(mx, my), {float(e.wheel.x), float(e.wheel.y)});
+        // Touchpads report fractions of a notch: scroll by them, smoothly.
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+        // Shift turns a plain wheel sideways; the wheel pulled toward the player pans right.
+        if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) dx = -dy, dy = 0;
+        es->Wheel(ToScreen(e.wheel.mouseX, e.wheel.mouseY), {dx, dy});
         return true;
       }
       default: return false;
@@ -228,12 +353,9 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
 
   m.target = options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height)
                                : RenderTarget::OpenWindow(options.title, options.width, options.height);
-  m.drawer = std::make_unique<Drawer>(
-      m.target->Renderer(), *m.fonts,
-      [](const std::string& p) {
-        return ReadResource(p, {".svg", ".png"});
-      },
-      m.target->Surface());
+  m.MakeDrawer();
+  m.rememberWindow = options.rememberWindow && !options.offscreen;
+  m.RestoreWindow();
   m.metrics = std::make_shared<SdlTextMetrics>(*m.fonts);
   TextMetrics::Set(m.metrics);
   if (!options.offscreen) {
@@ -312,6 +434,106 @@ bool Host::TapAtCanvas(float x, float y) {
 }
 
 void Host::PressBack() { Keys::Press(KeyCode::Escape); }
+
+namespace {
+
+// "ctrl+z" into the key and its modifiers; false for an unknown name or modifier.
+bool ParseKeyName(std::string_view name, SDL_Keycode& sym, Uint16& mod) {
+  mod = KMOD_NONE;
+  // Modifiers before the last "+" (a lone "+" is the key itself).
+  for (std::size_t plus = name.find('+'); plus != std::string_view::npos && plus + 1 < name.size();
+       plus = name.find('+')) {
+    std::string m(name.substr(0, plus));
+    for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (m == "ctrl")
+      mod |= KMOD_LCTRL;
+    else if (m == "shift")
+      mod |= KMOD_LSHIFT;
+    else if (m == "alt")
+      mod |= KMOD_LALT;
+    else
+      return false;
+    name.remove_prefix(plus + 1);
+  }
+  sym = SDL_GetKeyFromName(std::string(name).c_str());
+  return sym != SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+bool KeyNameKnown(std::string_view name) {
+  SDL_Keycode sym = SDLK_UNKNOWN;
+  Uint16 mod = 0;
+  return name == "back" || ParseKeyName(name, sym, mod);
+}
+
+bool Host::PressKey(std::string_view name) {
+  if (name == "back") {
+    PressBack();
+    return true;
+  }
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  if (!ParseKeyName(name, e.key.keysym.sym, e.key.keysym.mod)) return false;
+  impl_->Handle(e);
+  return true;
+}
+
+void Host::Click(int x, int y, bool secondary) {
+  MoveMouse(x, y);
+  SDL_Event e{};
+  e.button.button = static_cast<Uint8>(secondary ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+  e.button.x = x, e.button.y = y;
+  e.type = SDL_MOUSEBUTTONDOWN;
+  impl_->Handle(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  impl_->Handle(e);
+}
+
+void Host::MoveMouse(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x, e.motion.y = y;
+  impl_->Handle(e);
+}
+
+void Host::Wheel(float dx, float dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = dx, e.wheel.preciseY = dy;
+  e.wheel.x = static_cast<Sint32>(dx), e.wheel.y = static_cast<Sint32>(dy);
+  e.wheel.mouseX = impl_->mouseX, e.wheel.mouseY = impl_->mouseY;
+  impl_->Handle(e);
+}
+
+void Host::Drag(int x1, int y1, int x2, int y2) {
+  MoveMouse(x1, y1);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x1, e.button.y = y1;
+  impl_->Handle(e);
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    MoveMouse(x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps);
+    Frame(1.0f / 60.0f);
+  }
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.x = x2, e.button.y = y2;
+  impl_->Handle(e);
+}
+
+void Host::Resize(int width, int height) {
+  auto& m = *impl_;
+  if (SDL_Window* w = m.target->Window()) {
+    SDL_SetWindowSize(w, width, height);
+  } else {
+    m.drawer.reset();
+    m.target = RenderTarget::OpenOffscreen(width, height);
+    m.MakeDrawer();
+  }
+  m.UpdateScreenSize();
+}
 void Host::Pause() { impl_->SetPaused(true); }
 void Host::Resume() { impl_->SetPaused(false); }
 void Host::Quit() { impl_->RequestQuit(); }

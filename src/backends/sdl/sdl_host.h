@@ -18,6 +18,9 @@ struct HostOptions {
   int height = 960;
   bool offscreen = false;
   std::string fontPath;  // a font file to use instead of the fontconfig lookup
+  // A window opens with the size, place and full-screen state it had when it last
+  // closed (kept in the stored settings), instead of width x height.
+  bool rememberWindow = false;
 };
 
 class Host {
@@ -44,6 +47,19 @@ class Host {
   // A canvas point: layout units of the first root canvas, from its top-left corner.
   bool TapAtCanvas(float x, float y);
   void PressBack();
+  // Input as the window would report it, through the same handling; points are window
+  // units from the top-left corner (pixels offscreen).
+  // A key by SDL's name for it, modifiers first: "Left", "x", "Return", "ctrl+z",
+  // "shift+Tab", "F11"; "back" is the back key. False for a name SDL does not know.
+  bool PressKey(std::string_view name);
+  void Click(int x, int y, bool secondary = false);
+  void MoveMouse(int x, int y);
+  // Wheel notches at the pointer: dy > 0 away from the player, dx > 0 to the right.
+  void Wheel(float dx, float dy);
+  // Press at the first point, move to the second over a few frames, release.
+  void Drag(int x1, int y1, int x2, int y2);
+  // Changes the window's (or the offscreen image's) size.
+  void Resize(int width, int height);
   void Pause();
   void Resume();
   void Quit();
@@ -56,6 +72,9 @@ class Host {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whether Host::PressKey knows the key name.
+bool KeyNameKnown(std::string_view name);
 
 // True when SDL can open a window here (a display is reachable).
 bool DisplayAvailable();

@@ -6,12 +6,15 @@
 #include <sstream>
 
 #include "base/format.h"
+#include "base/json/json_operation.h"
 #include "engine/templates.h"
 #include "framework/view_controller_manager.h"
 #include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/resource_store.h"
 #include "platform/settings.h"
+#include "puzzle/puzzle_data.h"
+#include "puzzle/randomizer_xorshift.h"
 #include "screens/ad_util.h"
 #include "screens/binding_color_asset.h"
 #include "screens/build_settings.h"
@@ -76,6 +79,13 @@ void InGameFixture::StartPlaying() {
     Settle();
   }
   ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+}
+
+void InGameFixture::StartLevel(int level) {
+  const LogicPuzzle::LevelSize size = LogicPuzzle::PuzzleSizeOfLevel(level);
+  LogicGrid board(level, LogicPuzzle::PuzzleData(size.categories, size.items, LogicPuzzle::RandomizerXorshift(11)));
+  WriteContinue(Utility::JsonOperation::objectToJson(JsonValue(board.SerializeDictionary())));
+  Start();
 }
 
 void InGameFixture::Stop() {

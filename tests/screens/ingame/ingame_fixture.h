@@ -36,6 +36,8 @@ class InGameFixture : public ::testing::Test {
   void Start();
   // Starts and closes the how-to-play page of a first start.
   void StartPlaying();
+  // Starts continuing a fresh game of this level (a fixed puzzle).
+  void StartLevel(int level);
   void Stop();
   void Settle(int frames = 40) { engine->Steps(frames); }
 

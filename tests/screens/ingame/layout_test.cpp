@@ -7,8 +7,6 @@
 #include "base/json/json_operation.h"
 #include "engine/ui_layout.h"
 #include "ingame_fixture.h"
-#include "puzzle/puzzle_data.h"
-#include "puzzle/randomizer_xorshift.h"
 #include "screens/in_game_layout.h"
 
 namespace InGameTest {
@@ -20,13 +18,6 @@ using Orvek::Platform::Vec2;
 
 class LayoutTest : public InGameFixture {
  protected:
-  // Continues a fresh game of this level.
-  void StartLevel(int level) {
-    const LogicPuzzle::LevelSize size = LogicPuzzle::PuzzleSizeOfLevel(level);
-    LogicGrid board(level, LogicPuzzle::PuzzleData(size.categories, size.items, LogicPuzzle::RandomizerXorshift(11)));
-    WriteContinue(Orvek::Utility::JsonOperation::objectToJson(JsonValue(board.SerializeDictionary())));
-    Start();
-  }
   void Resize(Vec2 pixels) {
     engine->SetScreenSize(pixels);
     Settle(2);

@@ -1,0 +1,181 @@
+// Desktop input on the real screen: a whole game by keys alone, the keys' moves going
+// the way of taps, right-click, hover and the wheel.
+#include "engine/services.h"
+#include "engine/ui_event_system.h"
+#include "engine/ui_scroll_view.h"
+#include "ingame_fixture.h"
+#include "platform/settings.h"
+
+namespace InGameTest {
+namespace {
+
+namespace Key = Orvek::Platform::KeyCode;
+using ClueState = LogicGrid::ClueState;
+using Orvek::Platform::Vec2;
+
+class InputTest : public InGameFixture {
+ protected:
+  void Press(int code) {
+    engine->PressKey(code);
+    Settle(2);
+  }
+  // Walks the cursor to pos by arrow keys: up to the top row, across, then down, so
+  // it never has to cross a placeholder.
+  void WalkTo(GridPos pos) {
+    InGameViewController& game = *Game();
+    const int m = game.itemCount, n = game.categoryCount - 1;
+    auto row = [m](GridPos p) { return p.vcat * m + p.vidx; };
+    auto col = [m, n](GridPos p) { return (n - p.hcat) * m + p.hidx; };
+    while (row(game.CursorPos()) > 0) Press(Key::Up);
+    while (col(game.CursorPos()) < col(pos)) Press(Key::Right);
+    while (col(game.CursorPos()) > col(pos)) Press(Key::Left);
+    while (row(game.CursorPos()) < row(pos)) Press(Key::Down);
+    ASSERT_EQ(game.CursorPos(), pos);
+  }
+  Vec2 Centre(GridPos pos) const { return *Orvek::Platform::EventSystem::ScreenCenterOf(*Cell(pos)); }
+};
+
+TEST_F(InputTest, AWholeLevelZeroGameByKeysAlone) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  EXPECT_EQ(game.CursorPos(), GridPos(2, 0, 0, 0)) << "the cursor starts at the top-left cell";
+  ASSERT_NE(Cell(game.CursorPos())->Find("Cursor"), nullptr) << "the ring shows on it";
+  const int clicks = Clicks();
+
+  int marks = 0;
+  for (int v = 0; v < 2 && StackNames().size() == 1; ++v)
+    for (int h = 2; h > v && StackNames().size() == 1; --h)
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+          const GridPos p(h, v, c, r);
+          if (!game.logicGrid->IsCorrect(p) || StackNames().size() > 1) continue;
+          WalkTo(p);
+          Press('o');
+          ++marks;
+          EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::VCheck);
+        }
+  Settle();
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
+  EXPECT_EQ(game.logicGrid->History().size(), static_cast<std::size_t>(marks)) << "one move a key";
+  EXPECT_EQ(Clicks() - clicks, marks) << "each move clicks, as a tap does";
+}
+
+TEST_F(InputTest, KeysMarkClearUndoAndReachTheClues) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  Press(Key::Right);
+  Press(Key::Down);
+  const GridPos p = game.CursorPos();
+  EXPECT_EQ(p, GridPos(2, 0, 1, 1));
+  EXPECT_EQ(Cell(p)->Find("Cursor")->Parent(), Cell(p));
+
+  struct Step {
+    int key;
+    CellState after;
+  };
+  for (const Step& s : {Step{'x', CellState::XCheck}, Step{'x', CellState::None}, Step{Key::Space, CellState::XCheck},
+                        Step{Key::Return, CellState::VCheck}, Step{Key::Delete, CellState::None},
+                        Step{'o', CellState::VCheck}, Step{Key::Backspace, CellState::None}}) {
+    Press(s.key);
+    EXPECT_EQ(game.logicGrid->GetCellState(p), s.after) << s.key;
+  }
+  Press('x');
+  Press('z' | Key::Ctrl);
+  EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::None) << "Ctrl+Z undoes";
+  Press('z');
+  EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::None) << "a plain z is no undo";
+
+  // The edges stop the cursor; it never lands on a placeholder.
+  for (int i = 0; i < 20; ++i) Press(Key::Left);
+  for (int i = 0; i < 20; ++i) Press(Key::Down);
+  EXPECT_EQ(game.CursorPos(), GridPos(2, 1, 0, 3));
+  for (int i = 0; i < 20; ++i) Press(Key::Right);
+  EXPECT_EQ(game.CursorPos(), GridPos(2, 1, 3, 3)) << "the last row has one sub-grid";
+
+  Press(Key::Tab);
+  EXPECT_TRUE(game.ClueFocus());
+  Press(Key::Down);
+  Press(Key::Space);
+  EXPECT_EQ(game.logicGrid->GetClueState(1), ClueState::Used);
+  EXPECT_EQ(game.CEntry->Parent()->Find("CL1/ClueCursor")->ActiveSelf(), true);
+  Press(Key::Tab);
+  EXPECT_FALSE(game.ClueFocus());
+
+  Press(Key::F1);
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "CommonDialog"}));
+  EXPECT_EQ(root->GetStackTopViewController()->Args()->At("title").AsString(), "Keys");
+  const auto history = game.logicGrid->History().size();
+  Press('x');
+  EXPECT_EQ(game.logicGrid->History().size(), history) << "keys do not reach the board under a dialog";
+}
+
+TEST_F(InputTest, ShiftHAsksForAHintAndEnterAppliesIt) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  const auto history = game.logicGrid->History().size();
+  Press('h');
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"}) << "a plain h moves the cursor";
+  Press('h' | Key::Shift);
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Hint"}));
+  Press(Key::Return);
+  Settle();
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  EXPECT_FALSE(game.openHint);
+  EXPECT_GT(game.logicGrid->History().size(), history);
+}
+
+TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  auto* es = Orvek::Platform::EventSystem::Current();
+  const GridPos p(1, 0, 2, 1);
+  ASSERT_TRUE(es->SecondaryTapAt(Centre(p)));
+  EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::XCheck);
+  EXPECT_EQ(game.CursorPos(), p) << "the cursor follows the mouse";
+  game.SetCell(p, CellState::VCheck);
+  ASSERT_TRUE(es->SecondaryTapAt(Centre(p)));
+  EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::XCheck);
+  ASSERT_TRUE(es->SecondaryTapAt(Centre(p)));
+  EXPECT_EQ(game.logicGrid->GetCellState(p), CellState::None);
+  EXPECT_FALSE(es->SecondaryTapAt(*Orvek::Platform::EventSystem::ScreenCenterOf(*game.Object()->Find("Footer/Undo"))))
+      << "controls without a right-click handler ignore it";
+
+  Orvek::Platform::Pointer::SetPosition(Centre(p));
+  Settle(1);
+  ASSERT_EQ(game.HoverPos(), p);
+  auto lit = [&](GameObject* o) {
+    GameObject* h = o ? o->Find("Hover") : nullptr;
+    return h && h->ActiveSelf();
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(lit(Cell(GridPos(1, 0, i, 1)))) << "row " << i;
+    EXPECT_TRUE(lit(Cell(GridPos(1, 0, 2, i)))) << "column " << i;
+  }
+  EXPECT_FALSE(lit(Cell(GridPos(1, 0, 0, 0))));
+  EXPECT_TRUE(lit(game.VEntry->Parent()->Find("VT0/C1")));
+  EXPECT_TRUE(lit(game.HEntry->Parent()->Find("HT1/C2")));
+  Orvek::Platform::Pointer::SetPosition(std::nullopt);
+  Settle(1);
+  EXPECT_FALSE(game.HoverPos().has_value());
+  EXPECT_FALSE(lit(Cell(GridPos(1, 0, 0, 1))));
+}
+
+TEST_F(InputTest, AWheelNotchScrollsAboutThreeCells) {
+  StartLevel(3);  // too big for the upright board view
+  auto* scroll = Game()->Object()->Find("Board")->GetComponent<Orvek::Platform::ScrollView>();
+  const float cell = Game()->MEntry->GetComponent<Orvek::Platform::GridLayout>()->CellSize().y;
+  const Orvek::Platform::Rect before = scroll->ContentBounds();
+  const Vec2 over = *Orvek::Platform::EventSystem::ScreenCenterOf(*Game()->Object()->Find("Board/Viewport"));
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->Wheel(over, {0, -1}));
+  Settle(1);
+  const Orvek::Platform::Rect after = scroll->ContentBounds();
+  EXPECT_NEAR(after.y - before.y, 3 * cell, cell * 0.3f) << "one notch toward the player";
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->Wheel(over, {1, 0}));
+  Settle(1);
+  EXPECT_NEAR(before.x - scroll->ContentBounds().x, 3 * cell, cell * 0.3f) << "sideways";
+}
+
+}  // namespace
+}  // namespace InGameTest
