@@ -123,15 +123,16 @@ std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char* lang
 #endif
 
 std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
-                               const char* language) {
+                               const char* language, bool keepWords) {
   std::string text;
   for (const auto& r : runs) text += r.text;
   const auto& source = CurrentBreakSource();
-  return WrapTextAt(runs, source ? source(text, language) : UnicodeLineBreaks(text, language), maxWidth, measure);
+  return WrapTextAt(runs, source ? source(text, language) : UnicodeLineBreaks(text, language), maxWidth, measure,
+                    keepWords);
 }
 
 std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::vector<LineBreak>& breaks,
-                                 float maxWidth, const MeasureFn& measure) {
+                                 float maxWidth, const MeasureFn& measure, bool keepWords) {
   const Flat f = Flatten(runs);
   const std::size_t n = f.text.size();
   std::vector<TextLine> lines;
@@ -158,7 +159,7 @@ std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::
     std::size_t good = none, poor = none, split = none;
     for (std::size_t pos = start; pos < n; ++pos) {
       const BreakFit b = fits[pos];
-      if (b == BreakFit::Never) continue;
+      if (b == BreakFit::Never || (keepWords && (b == BreakFit::Poor || b == BreakFit::Split))) continue;
       const std::size_t end = pos + 1;
       const bool found = good != none || poor != none || split != none;
       if (found && tooWide(start, end)) break;
@@ -179,8 +180,8 @@ std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::
 }
 
 std::vector<TextLine> LayoutText(std::string_view markup, float maxWidth, const MeasureFn& measure,
-                                 const char* language) {
-  return WrapText(ParseBoldMarkup(markup), maxWidth, measure, language);
+                                 const char* language, bool keepWords) {
+  return WrapText(ParseBoldMarkup(markup), maxWidth, measure, language, keepWords);
 }
 
 }  // namespace Orvek::Platform

@@ -45,15 +45,16 @@ void SetBreakSource(BreakSource source);
 // Lines break at line feeds and, when needed, at the last place that fits, preferring
 // ordinary breaks to breaks inside a katakana or Latin run (BreakFit); a single word
 // wider than the line is split between characters where the rules allow. Spaces at a
-// break are dropped. Never splits a UTF-8 sequence.
+// break are dropped. Never splits a UTF-8 sequence. With keepWords (labels), only
+// ordinary breaks count: a word too wide for the line stays whole and overflows it.
 std::vector<TextLine> WrapText(const std::vector<StyledRun>& runs, float maxWidth, const MeasureFn& measure,
-                               const char* language = "en");
+                               const char* language = "en", bool keepWords = false);
 // The same with the raw opportunities given, one per byte of the runs' text.
 std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::vector<LineBreak>& breaks,
-                                 float maxWidth, const MeasureFn& measure);
+                                 float maxWidth, const MeasureFn& measure, bool keepWords = false);
 
 // Convenience: ParseBoldMarkup then WrapText.
 std::vector<TextLine> LayoutText(std::string_view markup, float maxWidth, const MeasureFn& measure,
-                                 const char* language = "en");
+                                 const char* language = "en", bool keepWords = false);
 
 }  // namespace Orvek::Platform

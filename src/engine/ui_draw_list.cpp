@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "engine/ui_layout_pass.h"
@@ -87,7 +88,24 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
   std::vector<DrawItem> items;
   const float screenHeight = Ui::ScreenSize().y;
   auto toWindow = [screenHeight](Rect r) { return Rect{r.x, screenHeight - r.YMax(), r.width, r.height}; };
-  for (const auto& e : detail::CollectWidgets(&scene)) {
+  const auto entries = detail::CollectWidgets(&scene);
+  // Labels of one fit group are drawn at one size: the smallest any of them needs.
+  std::map<std::string, float> groupSize;
+  for (const auto& e : entries) {
+    auto* label = dynamic_cast<TextLabel*>(e.graphic);
+    if (!label || label->minFontSize <= 0 || label->fitGroup.empty() || label->Text().empty()) continue;
+    auto* rt = label->GetComponent<RectTransform>();
+    if (!rt) continue;
+    const float size = label->FitFontSize(rt->Layout().rect.width, rt->Layout().rect.height);
+    auto [it, fresh] = groupSize.emplace(label->fitGroup, size);
+    if (!fresh) it->second = std::min(it->second, size);
+  }
+  auto shownSize = [&](const TextLabel& label, const Rect& local) {
+    if (label.minFontSize <= 0) return label.FontSize();
+    if (auto it = groupSize.find(label.fitGroup); it != groupSize.end()) return it->second;
+    return label.FitFontSize(local.width, local.height);
+  };
+  for (const auto& e : entries) {
     Graphic& g = *e.graphic;
     if (!g.Draws()) continue;
     auto* rt = g.GetComponent<RectTransform>();
@@ -128,11 +146,12 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
       if (label->Text().empty()) continue;
       item.kind = DrawItem::Kind::Text;
       item.text = label->Text();
-      item.fontSize = label->FontSize() * sy;
-      item.lineHeight = label->LineHeight() * sy;
+      const float size = shownSize(*label, local);
+      item.fontSize = size * sy;
+      item.lineHeight = label->LineHeight(size) * sy;
       item.alignment = label->Alignment();
       if (label->Vertical()) {
-        const VerticalColumn& col = label->Column();
+        const VerticalColumn& col = label->Column(size);
         const float left = (local.width - col.width) * AlignmentFraction(label->Alignment(), 0);
         const float top = (local.height - col.height) * AlignmentFraction(label->Alignment(), 1);
         for (const auto& cell : col.cells) {
@@ -148,15 +167,16 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
         items.push_back(std::move(item));
         continue;
       }
-      const auto& lines = label->Lines(local.width);
-      float total = float(lines.size()) * label->LineHeight();
+      const auto& lines = label->Lines(local.width, size);
+      const float lineHeight = label->LineHeight(size);
+      float total = float(lines.size()) * lineHeight;
       float top = (local.height - total) * AlignmentFraction(label->Alignment(), 1);
       for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawTextLine dl;
         dl.runs = lines[i].runs;
         dl.width = lines[i].width * sx;
         dl.x = (local.width - lines[i].width) * AlignmentFraction(label->Alignment(), 0) * sx;
-        dl.y = (top + float(i) * label->LineHeight()) * sy;
+        dl.y = (top + float(i) * lineHeight) * sy;
         item.lines.push_back(std::move(dl));
       }
     } else {

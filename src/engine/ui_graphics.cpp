@@ -41,36 +41,37 @@ void TextLabel::SetVertical(bool v) {
   Ui::MarkLayoutDirty();
 }
 
-const VerticalColumn& TextLabel::Column() const {
+const VerticalColumn& TextLabel::Column(float size) const {
   ITextMetrics& metrics = TextMetrics::Current();
   ColumnCache& c = columnCache_;
-  if (c.metrics != &metrics || c.fontSize != fontSize || c.text != text) {
-    const float size = fontSize;
+  if (c.metrics != &metrics || c.fontSize != size || c.text != text) {
     c.column = LayoutVertical(
         text, size, [&metrics, size](std::string_view run, bool bold) { return metrics.RunWidth(run, bold, size); });
     c.text = text;
-    c.fontSize = fontSize;
+    c.fontSize = size;
     c.metrics = &metrics;
   }
   return c.column;
 }
 
-float TextLabel::LineHeight() const { return TextMetrics::Current().LineHeight(fontSize); }
+float TextLabel::LineHeight(float size) const { return TextMetrics::Current().LineHeight(size); }
 
-const std::vector<TextLine>& TextLabel::Lines(float width) const { return LinesAt(wrap ? width : 0.0f); }
+const std::vector<TextLine>& TextLabel::Lines(float width, float size) const {
+  return LinesAt(wrap ? width : 0.0f, size);
+}
 
-const std::vector<TextLine>& TextLabel::LinesAt(float width) const {
+const std::vector<TextLine>& TextLabel::LinesAt(float width, float size) const {
   ITextMetrics& metrics = TextMetrics::Current();
   float w = std::max(width, 0.0f);
   // Unwrapped lines are asked for on every layout pass; keep them apart from the
   // wrapped ones so the two do not evict each other.
   Cache& c = w <= 0 ? widthCache_ : cache_;
-  if (c.metrics != &metrics || c.fontSize != fontSize || c.width != w || c.text != text) {
-    float size = fontSize;
+  if (c.metrics != &metrics || c.fontSize != size || c.width != w || c.text != text) {
     c.lines = LayoutText(
-        text, w, [&metrics, size](std::string_view run, bool bold) { return metrics.RunWidth(run, bold, size); });
+        text, w, [&metrics, size](std::string_view run, bool bold) { return metrics.RunWidth(run, bold, size); },
+        "en", minFontSize > 0);
     c.text = text;
-    c.fontSize = fontSize;
+    c.fontSize = size;
     c.width = w;
     c.metrics = &metrics;
     c.preferredWidth = 0;
@@ -79,9 +80,48 @@ const std::vector<TextLine>& TextLabel::LinesAt(float width) const {
   return c.lines;
 }
 
+float TextLabel::FitFontSize(float width, float height) const {
+  if (minFontSize <= 0 || minFontSize >= fontSize || text.empty()) return fontSize;
+  ITextMetrics& metrics = TextMetrics::Current();
+  FitCache& c = fitCache_;
+  if (c.metrics == &metrics && c.text == text && c.fontSize == fontSize && c.minFontSize == minFontSize &&
+      c.width == width && c.height == height && c.wrap == wrap && c.vertical == vertical)
+    return c.size;
+  // A hair of slack, so a text that fits exactly is not shrunk by rounding.
+  const float w = width + 0.01f, h = height + 0.01f;
+  auto fits = [&](float size, bool wrapped) {
+    auto measure = [&metrics, size](std::string_view run, bool bold) { return metrics.RunWidth(run, bold, size); };
+    if (vertical) {
+      const VerticalColumn col = LayoutVertical(text, size, measure);
+      return col.width <= w && col.height <= h;
+    }
+    const auto lines = LayoutText(text, wrapped ? width : 0.0f, measure, "en", true);
+    for (const auto& l : lines)
+      if (l.width > w) return false;
+    return float(lines.size()) * metrics.LineHeight(size) <= h;
+  };
+  // The largest size that fits, by halving the range: fitting grows no easier as the
+  // text grows, so the sizes that fit form one range from the minimum up.
+  auto largest = [&](bool wrapped) {
+    if (fits(fontSize, wrapped)) return fontSize;
+    if (!fits(minFontSize, wrapped)) return 0.0f;
+    float lo = minFontSize, hi = fontSize;
+    while (hi - lo > 0.25f) {
+      const float mid = (lo + hi) * 0.5f;
+      (fits(mid, wrapped) ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  float size = largest(false);
+  if (size <= 0 && wrap && !vertical) size = largest(true);
+  if (size <= 0) size = minFontSize;
+  c = {text, fontSize, minFontSize, width, height, wrap, vertical, &metrics, size};
+  return size;
+}
+
 float TextLabel::PreferredWidth() const {
   if (vertical) return Column().width;
-  LinesAt(0);
+  LinesAt(0, fontSize);
   return widthCache_.preferredWidth;
 }
 
@@ -97,6 +137,8 @@ void TextLabel::VisitFields(FieldVisitor& v) {
   v.Enum("alignment", alignment, AlignmentNames());
   v.Field("wrap", wrap);
   v.Field("vertical", vertical);
+  v.Field("minFontSize", minFontSize);
+  v.Field("fitGroup", fitGroup);
 }
 
 namespace {

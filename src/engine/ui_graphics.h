@@ -84,11 +84,23 @@ class TextLabel : public Graphic {
   // vertical label: the column's width and height).
   float PreferredWidth() const;
   float PreferredHeight(float width) const;
-  // The lines at `width` (cached per text, size and width).
-  const std::vector<TextLine>& Lines(float width) const;
+  // The lines at `width` (cached per text, size and width), at the label's font size
+  // or at another (the size it is drawn at).
+  const std::vector<TextLine>& Lines(float width) const { return Lines(width, fontSize); }
+  const std::vector<TextLine>& Lines(float width, float size) const;
   // The column of a vertical label (cached per text and size).
-  const VerticalColumn& Column() const;
-  float LineHeight() const;
+  const VerticalColumn& Column() const { return Column(fontSize); }
+  const VerticalColumn& Column(float size) const;
+  float LineHeight() const { return LineHeight(fontSize); }
+  float LineHeight(float size) const;
+
+  // Shrinking to fit (minFontSize > 0): the largest size from fontSize down to
+  // minFontSize at which the text fits width x height, first on one line, then
+  // wrapped at ordinary breaks; minFontSize when nothing fits. Such a label never
+  // breaks a word: one too wide even then stays whole. Labels that share a fitGroup
+  // are drawn at the smallest size any of them needs (ui_draw_list.h), so a board's
+  // labels stay even.
+  float FitFontSize(float width, float height) const;
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -97,8 +109,18 @@ class TextLabel : public Graphic {
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool wrap = true;
   bool vertical = false;
+  float minFontSize = 0;
+  std::string fitGroup;
 
  private:
+  struct FitCache {
+    std::string text;
+    float fontSize = -1, minFontSize = -1, width = -1, height = -1;
+    bool wrap = false, vertical = false;
+    const ITextMetrics* metrics = nullptr;
+    float size = 0;
+  };
+  mutable FitCache fitCache_;
   struct ColumnCache {
     std::string text;
     float fontSize = -1;
@@ -118,7 +140,7 @@ class TextLabel : public Graphic {
   mutable Cache cache_;
   mutable Cache widthCache_;
   // width <= 0: no wrapping.
-  const std::vector<TextLine>& LinesAt(float width) const;
+  const std::vector<TextLine>& LinesAt(float width, float size) const;
 };
 
 // Alpha and interactivity for the subtree it is on. Nested groups multiply their

@@ -142,3 +142,61 @@ TEST_F(DrawListTest, TextLinesArePlacedByAlignment) {
 
 }  // namespace
 }  // namespace Orvek::Platform::Testing
+
+// Labels that shrink to fit their box (fixed metrics: kana 1 em, Latin 0.5 em, lines
+// 1.2 em), first on one line, then wrapped at word breaks, never below the minimum.
+namespace Orvek::Platform::Testing {
+namespace {
+
+TEST_F(DrawListTest, LabelsShrinkToFitWithoutBreakingAWord) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+    bool vertical;
+    float size;  // the size drawn at
+    std::size_t lines;
+  } cases[] = {
+      {"cat", {100, 30}, false, 20, 1},
+      {"トランペット", {100, 30}, false, 100.0f / 6, 1},
+      {"ice cream", {50, 60}, false, 50.0f / 4.5f, 1},  // shrinks before it wraps
+      {"ice cream", {30, 60}, false, 12, 2},            // too small on one line: wraps
+      {"トランペット", {40, 30}, false, 10, 1},         // the minimum, the word whole
+      {"トランペット", {30, 100}, true, 100.0f / 6, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameObject* o = Widget("Label", root, c.box);
+    auto* label = o->AddComponent<TextLabel>();
+    label->SetText(c.text);
+    label->SetFontSize(20);
+    label->minFontSize = 10;
+    label->SetVertical(c.vertical);
+    auto items = BuildDrawList(scene);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].fontSize, c.size, 0.25f);
+    EXPECT_EQ(items[0].lines.size(), c.lines);
+    GameObject::Destroy(o);
+    scene.Step();
+  }
+}
+
+TEST_F(DrawListTest, LabelsOfOneFitGroupShareTheSmallestSize) {
+  auto add = [&](const char* name, const char* text, const char* group) {
+    auto* label = Widget(name, root, {60, 30})->AddComponent<TextLabel>();
+    label->SetText(text);
+    label->SetFontSize(20);
+    label->minFontSize = 10;
+    label->fitGroup = group;
+  };
+  add("Cat", "猫", "Items");
+  add("Trumpet", "トランペット", "Items");
+  add("Dog", "犬", "Titles");
+  auto items = BuildDrawList(scene);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_NEAR(items[0].fontSize, 10, 0.25f);
+  EXPECT_NEAR(items[1].fontSize, 10, 0.25f);
+  EXPECT_FLOAT_EQ(items[2].fontSize, 20);
+}
+
+}  // namespace
+}  // namespace Orvek::Platform::Testing
