@@ -148,6 +148,26 @@ void Url::Open(const std::string& url) {
 }
 void Url::SetOpener(std::shared_ptr<IUrlOpener> opener) { UrlOpener() = std::move(opener); }
 
+// ---------------------------------------------------------------- clipboard
+
+namespace {
+struct ClipboardState {
+  std::string last;
+  std::function<void(const std::string&)> sink;
+};
+ClipboardState& TheClipboard() {
+  static ClipboardState state;
+  return state;
+}
+}  // namespace
+
+void Clipboard::SetText(const std::string& text) {
+  TheClipboard().last = text;
+  if (TheClipboard().sink) TheClipboard().sink(text);
+}
+std::string Clipboard::LastText() { return TheClipboard().last; }
+void Clipboard::SetSink(std::function<void(const std::string&)> sink) { TheClipboard().sink = std::move(sink); }
+
 // ---------------------------------------------------------------- text metrics
 
 TextSize ITextMetrics::Measure(std::string_view markup, float fontSize, float maxWidth) {

@@ -233,6 +233,17 @@ void Open(const std::string& url);
 void SetOpener(std::shared_ptr<IUrlOpener> opener);
 }  // namespace Url
 
+// ---------------------------------------------------------------- clipboard
+
+namespace Clipboard {
+// Puts text on the system clipboard through the sink a backend set; without one (tests,
+// offscreen runs) the text is only kept for LastText.
+void SetText(const std::string& text);
+std::string LastText();
+// Empty restores the default.
+void SetSink(std::function<void(const std::string&)> sink);
+}  // namespace Clipboard
+
 // ---------------------------------------------------------------- text measurement
 
 struct TextSize {

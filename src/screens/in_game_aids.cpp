@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/json/json_operation.h"
+#include "engine/services.h"
 #include "engine/ui_element.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_layout.h"
@@ -113,14 +114,23 @@ void InGameAids::Enter(const LogicGrid& board, std::string code, bool newGame, s
   stars_ = Difficulty::Rate(puzzle).stars;
 }
 
-void InGameAids::ShowInfo() {
+void InGameAids::ShowInfo() { ShowInfoLine(""); }
+
+void InGameAids::ShowInfoLine(const std::string& note) {
   GameObject* info = screen_.Object()->Find("Header/Info");
   auto* label = info ? info->GetComponent<Platform::TextLabel>() : nullptr;
   if (label == nullptr) return;
   std::string text = StarText(stars_);
   if (!code_.empty()) text += "  " + code_;
   if (daily_) text += "  " + Orvek::TextData::Text("TODAY");
+  if (!note.empty()) text += "  " + note;
   label->SetText(text);
+}
+
+void InGameAids::CopyCode() {
+  if (code_.empty()) return;
+  Platform::Clipboard::SetText(code_);
+  ShowInfoLine(Orvek::TextData::Text("CODE_COPIED"));
 }
 
 void InGameAids::Refresh() {

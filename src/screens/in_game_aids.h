@@ -40,6 +40,8 @@ class InGameAids {
   void Enter(const LogicGrid& board, std::string code, bool newGame, std::optional<std::int32_t> daily);
   // After the board view is built: the code and stars under the title.
   void ShowInfo();
+  // Puts the code on the clipboard and says so under the title; nothing without a code.
+  void CopyCode();
   const std::string& Code() const noexcept { return code_; }
   std::optional<std::int32_t> Daily() const noexcept { return daily_; }
   int Stars() const noexcept { return stars_; }
@@ -64,6 +66,7 @@ class InGameAids {
   // sign: a warning sign at the line's end; else a wash over the whole line.
   void MarkClue(int no, const char* child, const char* colorAsset, bool on, bool sign);
   void ScrollClueIntoView(int no);
+  void ShowInfoLine(const std::string& note);
 
   InGameViewController& screen_;
   std::string code_;

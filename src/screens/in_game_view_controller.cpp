@@ -63,6 +63,7 @@ const Platform::ComponentRegistrar<InGameViewController> kInGameType(
       t.Method("OnHint", &InGameViewController::OnHint);
       t.Method("OnMenu", &InGameViewController::OnMenu);
       t.Method("OnNewGame", &InGameViewController::OnNewGame);
+      t.Method("OnCopyCode", &InGameViewController::OnCopyCode);
     });
 
 constexpr Rgba kMatchColor{0, 0.8f, 0, 1};
@@ -635,6 +636,12 @@ void InGameViewController::OnNewGame() {
   if (openHint) return;
   Click();
   PushScreen("NewGame", JsonObject{{"grid", JsonValue::Opaque(logicGrid)}});
+}
+
+void InGameViewController::OnCopyCode() {
+  if (openHint || !aids_) return;
+  Click();
+  aids_->CopyCode();
 }
 
 Orvek::ViewController::BackResult InGameViewController::OnBack() {

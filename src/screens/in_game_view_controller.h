@@ -95,6 +95,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void OnHint();
   void OnMenu();
   void OnNewGame();
+  // The puzzle's code to the clipboard (a tap on the code under the title).
+  void OnCopyCode();
 
   // ---- the board view
   void Setup(std::shared_ptr<LogicGrid> lg);

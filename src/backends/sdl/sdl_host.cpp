@@ -361,6 +361,10 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   if (!options.offscreen) {
     Sound::SetOutput(std::make_shared<SdlSound>());
     Url::SetOpener(std::make_shared<SdlUrlOpener>());
+    Clipboard::SetSink([](const std::string& text) {
+      if (SDL_SetClipboardText(text.c_str()) != 0)
+        Utility::Log::Warning("Cannot copy to the clipboard: {0}", std::string(SDL_GetError()));
+    });
   }
   Keys::Clear();
   FrameTime::Reset();
@@ -374,6 +378,7 @@ Host::~Host() {
   m.scene.reset();
   Sound::SetOutput(nullptr);
   Url::SetOpener(nullptr);
+  Clipboard::SetSink({});
   TextMetrics::Set(nullptr);
   m.drawer.reset();
   m.target.reset();

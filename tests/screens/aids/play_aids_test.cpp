@@ -1,5 +1,6 @@
 // The aids on the real game screen: the puzzle's code and stars, the conflict check,
 // the cited clue, today's puzzle and the statistics a game leaves.
+#include "engine/services.h"
 #include "ingame_fixture.h"
 #include "puzzle/daily_puzzle.h"
 #include "puzzle/puzzle_code.h"
@@ -44,6 +45,10 @@ TEST_F(PlayAidsTest, ANewGameHasACodeThatNamesItAndKeepsIt) {
   EXPECT_TRUE(SamePuzzle(parsed->MakePuzzle()));
   EXPECT_NE(InfoText().find(code), std::string::npos);
   EXPECT_NE(InfoText().find("\u2605"), std::string::npos);
+  // A tap on it copies the code.
+  ASSERT_TRUE(TapGame("Header/Info"));
+  EXPECT_EQ(Orvek::Platform::Clipboard::LastText(), code);
+  EXPECT_NE(InfoText().find(Orvek::TextData::Text("CODE_COPIED")), std::string::npos);
   // A continued game (a new process) and a restart show the same code.
   engine->Pause();
   Stop();
