@@ -193,7 +193,7 @@ TEST_F(PlayAidsTest, TheResultShowsTheCodeStarsAndANewBestAndTheSolveIsCountedOn
   ASSERT_NE(result, nullptr);
   EXPECT_NE(result->titleText->Text().find(code), std::string::npos);
   EXPECT_FALSE(result->Object()->Find("Panel/Best")->ActiveSelf());
-  const auto& stats = LogicPuzzle::PlayStatistics::Load().LevelStats(0);
+  const auto stats = LogicPuzzle::PlayStatistics::Load().LevelStats(0);  // a copy: Load() is a temporary
   EXPECT_EQ(stats.started, 1);
   EXPECT_EQ(stats.solved, 1);
   EXPECT_EQ(stats.times.size(), 1u);
