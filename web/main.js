@@ -7,7 +7,10 @@
   const status = document.getElementById('status');
   const message = document.getElementById('message');
   const retry = document.getElementById('retry');
-  const stats = { navigationToReadyMs: null, frames: [], drawn: 0 };
+  // Times are milliseconds from navigation; marks break the start down for the notes.
+  const stats = { navigationToReadyMs: null, frames: [], drawn: 0, marks: {} };
+  const mark = (name) => { stats.marks[name] = Math.round(performance.now()); };
+  mark('page');
   let started = false;
   window.logicgrid = { stats };
 
@@ -50,8 +53,13 @@
 
   const Module = window.Module = {
     canvas,
+    // The faces the game measures and draws with: a Japanese one first for Japanese.
+    fontFaces: (ja) => ja ? '"Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Noto Sans", sans-serif'
+                          : '"Noto Sans", "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", sans-serif',
     resourceRoot: '/resources',
-    language: lang === 'jp' || lang === 'ja' ? 'ja' : lang === 'en' ? 'en' : undefined,
+    // ?lang=en|jp chooses; otherwise the browser's language.
+    language: lang === 'jp' || lang === 'ja' ? 'ja' : lang === 'en' ? 'en'
+      : (navigator.language || 'en').toLowerCase().split('-')[0],
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     onAbort: (what) => fail('The game could not start (' + what + '). Check the connection and try again.', true),
@@ -66,20 +74,26 @@
       }
     },
     onRuntimeInitialized() {
-      const lib = Module.webLibrary;
-      const ja = (Module.language || (navigator.language || '').toLowerCase().split('-')[0]) === 'ja';
-      // Text is measured once per label: the faces must be there before the first layout.
-      const fonts = document.fonts
-        ? Promise.all([document.fonts.load(lib.fontStack(false, 16), ja ? '国' : 'A'),
-                       document.fonts.load(lib.fontStack(true, 16), ja ? '国' : 'A')]).catch(() => {})
-        : Promise.resolve();
-      Promise.all([fonts, lib.preloadSprites('Sprites')]).then(start, (e) => fail(String(e), true));
+      mark('runtime');
+      Promise.all([fontsReady, Module.webLibrary.preloadSprites('Sprites')]).then(start, (e) => fail(String(e), true));
     },
   };
 
+  // Text is measured once per label: the faces must be there before the first layout.
+  // They load while the game downloads (the font stack is the game's own).
+  const fontsReady = (function () {
+    if (!document.fonts) return Promise.resolve();
+    const ja = Module.language === 'ja';
+    const faces = Module.fontFaces(ja), sample = ja ? '国' : 'A';
+    return Promise.all([document.fonts.load('16px ' + faces, sample), document.fonts.load('bold 16px ' + faces, sample)])
+      .catch(() => {});
+  })();
+
   function start() {
+    mark('fontsAndSprites');
     const [w, h] = devicePixels();
     Module.callMain([]);
+    mark('main');
     Module._web_resize(w, h);
     started = true;
     listen();

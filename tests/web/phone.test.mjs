@@ -157,7 +157,8 @@ after(async () => {
 test('first start: ready, how-to-play shows and a tap closes it', async () => {
   await open();
   const stats = await page.evaluate(() => window.logicgrid.stats);
-  console.log(`ready ${stats.navigationToReadyMs.toFixed(0)} ms after navigation (first load)`);
+  console.log(`ready ${stats.navigationToReadyMs.toFixed(0)} ms after navigation (first load); ` +
+    `page script, wasm runtime, fonts and sprites, main at ${JSON.stringify(stats.marks)}`);
   assert.ok(await rect('Main/Root/HowToPlay/Page/Footer/OK'), 'how-to-play is shown');
   await tap('Main/Root/HowToPlay/Page/Footer/OK');
   await settle(500);

@@ -20,10 +20,8 @@ mergeInto(LibraryManager.library, {
       LG.decoder = new TextDecoder();
     },
     fontStack: function (bold, size) {
-      const ja = (Module.language || 'en') === 'ja';
-      const faces = ja ? '"Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Noto Sans", sans-serif'
-                       : '"Noto Sans", "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", sans-serif';
-      return (bold ? 'bold ' : '') + size + 'px ' + faces;
+      const ja = Module.language === 'ja';
+      return (bold ? 'bold ' : '') + size + 'px ' + (Module.fontFaces ? Module.fontFaces(ja) : 'sans-serif');
     },
     measureCtx: function () {
       if (!LG.mctx) LG.mctx = document.createElement('canvas').getContext('2d');
@@ -323,7 +321,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_language: function (out, capacity) {
-    const lang = (Module.language || navigator.language || '').toLowerCase().split('-')[0];
+    const lang = Module.language || '';
     return stringToUTF8(lang, out, capacity);
   },
 
