@@ -228,6 +228,21 @@ test('sound plays through WebAudio after the first tap; mute silences the master
   assert.equal((await audio()).volume, 1, 'sound again');
 });
 
+test('a tap on the puzzle code hands it to the browser clipboard', async () => {
+  // Headless Chromium refuses clipboard writes; what the game hands over is recorded.
+  await page.evaluate(() => {
+    window.copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: (t) => { window.copied.push(t); return Promise.resolve(); } },
+    });
+  });
+  await tap('Main/Root/InGame/Header/Info');
+  const copied = await page.evaluate(() => window.copied);
+  assert.equal(copied.length, 1);
+  assert.match(copied[0], /^[0-3]-[2-9A-HJ-NP-Z]{8}$/);
+});
+
 test('the back gesture closes a dialog', async () => {
   await tap('Main/Root/InGame/Footer/NewGame');
   await settle(500);

@@ -24,6 +24,7 @@ void web_draw(const float* commands, int count, const char* strings, const int* 
 void web_play(const char* path, float volume);
 void web_set_volume(float volume);
 void web_open_url(const char* url);
+void web_copy_text(const char* text);
 void web_sync_files(const char* folder);
 void web_restore_files(const char* folder);
 int web_language(char* out, int capacity);
@@ -181,6 +182,7 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
   SetBreakSource(BrowserBreaks);
   Sound::SetOutput(std::make_shared<BrowserSound>());
   Url::SetOpener(std::make_shared<BrowserUrlOpener>());
+  Clipboard::SetSink([](const std::string& text) { web_copy_text(text.c_str()); });
   Keys::Clear();
   FrameTime::Reset();
   impl_->scene = std::make_unique<Scene>();
@@ -193,6 +195,7 @@ Host::~Host() {
   impl_->scene.reset();
   Sound::SetOutput(nullptr);
   Url::SetOpener(nullptr);
+  Clipboard::SetSink({});
   TextMetrics::Set(nullptr);
   SetBreakSource(nullptr);
 }

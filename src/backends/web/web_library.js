@@ -265,6 +265,17 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
 
+  // Taps arrive as user gestures, which the clipboard asks for; where it refuses (no
+  // secure context) the text is only logged.
+  web_copy_text: function (text) {
+    const t = UTF8ToString(text);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(t).catch(function (e) { console.warn('Cannot copy: ' + e); });
+    } else {
+      console.warn('No clipboard here; not copied: ' + t);
+    }
+  },
+
   // Every file of the private folder whose time changed since the last call is copied
   // into localStorage (base64); files gone from the folder leave it too.
   web_sync_files__deps: ['$LG'],
