@@ -1,6 +1,8 @@
 // The hint engine: a wrong mark to take back, then a mark one clue forces, then a mark
 // the grid forces. The generator drives the same rules to decide when its clues suffice.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/format.h"
@@ -35,11 +37,53 @@ std::string StringOf(const JsonObject& o, std::string_view key) {
 
 std::string Readable(const std::string& itemText) { return CategoryItem(itemText).ToReadableString(); }
 
+// A language whose word order the joined pieces below cannot serve (Japanese puts the
+// negation last) gives a whole hint as one pattern per form: "HINT_" + the kind +
+// "_CLUE" (one clue reason), "_CELLS" (cell reasons) or nothing (no reasons). Places:
+// {0} and {1} the two items, {2} the cell reasons, each "HINT_MATCH" or "HINT_NOMATCH"
+// joined by "HINT_JOIN", {3} the clue's number and {4} its sentence.
+std::optional<std::string> PatternText(const LogicGrid::Hint& h) {
+  using Orvek::TextData;
+  using Orvek::Utility::Format;
+  using Kind = LogicGrid::Hint::HintType;
+  const char* kind = h.hint == Kind::VMiss    ? "VMISS"
+                     : h.hint == Kind::XMiss  ? "XMISS"
+                     : h.hint == Kind::XCheck ? "XCHECK"
+                                              : "VCHECK";
+  const JsonObject* clue = nullptr;
+  std::vector<const JsonObject*> cells;
+  for (const JsonObject& r : h.reason) {
+    const std::string o = StringOf(r, "o");
+    if (o == "c" && !clue)
+      clue = &r;
+    else if (o == "==" || o == "!=")
+      cells.push_back(&r);
+    else
+      return std::nullopt;
+  }
+  if (clue && !cells.empty()) return std::nullopt;
+  const auto pattern = TextData::Optional(std::string("HINT_") + kind +
+                                          (clue            ? "_CLUE"
+                                           : cells.empty() ? ""
+                                                           : "_CELLS"));
+  if (!pattern) return std::nullopt;
+  std::string joined;
+  for (const JsonObject* r : cells) {
+    if (!joined.empty()) joined += TextData::Text("HINT_JOIN");
+    joined += Format(TextData::Text(StringOf(*r, "o") == "==" ? "HINT_MATCH" : "HINT_NOMATCH"),
+                     Readable(StringOf(*r, "r1")), Readable(StringOf(*r, "r2")));
+  }
+  const JsonValue* n = clue ? clue->Find("n") : nullptr;
+  const std::string clueText = clue ? Clue(StringOf(*clue, "c")).ToReadableString() : std::string();
+  return Format(*pattern, h.ci1.ToReadableString(), h.ci2.ToReadableString(), joined, n ? *n : JsonValue(), clueText);
+}
+
 }  // namespace
 
 std::string LogicGrid::Hint::ToReadableString() const {
   using Orvek::TextData;
   using Orvek::Utility::Format;
+  if (auto whole = PatternText(*this)) return *whole;
   std::string reasons;
   for (const JsonObject& r : reason) {
     std::string o = StringOf(r, "o");
@@ -63,8 +107,9 @@ std::string LogicGrid::Hint::ToReadableString() const {
     case HintType::XCheck: conclusion = ci1.ToReadableString() + TextData::Text("!=") + ci2.ToReadableString(); break;
     case HintType::VCheck: conclusion = ci1.ToReadableString() + TextData::Text("==") + ci2.ToReadableString(); break;
   }
-  if (reasons.empty()) return Format(TextData::Text("SENTENCE"), conclusion);
-  return Format(TextData::Text("*SO*"), reasons, conclusion);
+  // A hint may open with an item ("tea goes with ..."): capitalised like a clue.
+  if (reasons.empty()) return TextData::ProcSentence(Format(TextData::Text("SENTENCE"), conclusion));
+  return TextData::ProcSentence(Format(TextData::Text("*SO*"), reasons, conclusion));
 }
 
 // ---- Finding hints ----

@@ -103,6 +103,12 @@ std::string TextData::GetCurrentLang() {
   return s_lang;
 }
 
+std::optional<std::string> TextData::Optional(std::string_view id) {
+  if (!s_text) SetMasterData();
+  if (const auto it = s_text->find(id); it != s_text->end() && !it->second.empty()) return it->second;
+  return std::nullopt;
+}
+
 void TextData::SetMasterData() { ChangeLanguage(GetCurrentLang()); }
 
 void TextData::ChangeLanguage(std::string_view lang) {

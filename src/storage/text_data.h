@@ -7,6 +7,7 @@
 // Process-wide state, main thread only. The first Text call loads the table for the
 // language chosen from the system language ("jp" for Japanese, "en" otherwise), unless
 // SetLanguage chose one before.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class TextData {
   // The text of id in the current language, or id itself (with an error log) when the
   // table lacks it. Loading errors of a broken table propagate from here.
   static std::string Text(std::string_view id);
+
+  // The text of id when the table holds it and it is not empty, without a log: for
+  // texts a language may leave out (whole-sentence hint patterns).
+  static std::optional<std::string> Optional(std::string_view id);
 
   // The current language code, chosen on first call.
   static std::string GetCurrentLang();

@@ -257,7 +257,8 @@ TEST(HintTextTest, SentenceWithoutReasonsSoWithReasons) {
   h.AddReason(Clue("A1==B3"), 2);
   h.AddReason(CategoryItem("B3"), CS::VCheck, CategoryItem("c5"));
   h.AddReason(CategoryItem("A2"), CS::XCheck, CategoryItem("c5"));
-  EXPECT_EQ(h.ToReadableString(), "clue 2: The red house keeps the fish. fish = 5; blue x 5; so red = 5");
+  // Composed from the pieces, an English hint starts with a capital like a sentence.
+  EXPECT_EQ(h.ToReadableString(), "Clue 2: The red house keeps the fish. fish = 5; blue x 5; so red = 5");
 
   // A reason whose kind is unknown adds nothing; one whose text is broken fails.
   LogicGrid::Hint odd(HT::XCheck, CategoryItem("A1"), CategoryItem("B1"));
@@ -267,6 +268,40 @@ TEST(HintTextTest, SentenceWithoutReasonsSoWithReasons) {
                                   {"n", Orvek::Utility::JsonValue(1)},
                                   {"c", Orvek::Utility::JsonValue("A1==")}});
   EXPECT_THROW(odd.ToReadableString(), Orvek::Utility::ArgumentOutOfRangeError);
+}
+
+// A language may give a whole hint form as one pattern ("HINT_" + kind + "_CLUE",
+// "_CELLS" or nothing); a form it leaves out, or leaves empty, is composed as usual.
+TEST(HintTextTest, WholeSentencePatternsWhereTheLanguageGivesThem) {
+  Testing::FixtureTexts texts;
+  LogicGrid::Hint cells(HT::VCheck, CategoryItem("A1"), CategoryItem("c5"));
+  cells.AddReason(CategoryItem("B3"), CS::VCheck, CategoryItem("c5"));
+  cells.AddReason(CategoryItem("A2"), CS::XCheck, CategoryItem("c5"));
+  LogicGrid::Hint clue(HT::XCheck, CategoryItem("A1"), CategoryItem("B1"));
+  clue.AddReason(Clue("A1==B3"), 2);
+  LogicGrid::Hint mixed(HT::XCheck, CategoryItem("A1"), CategoryItem("B1"));
+  mixed.AddReason(Clue("A1==B3"), 2);
+  mixed.AddReason(CategoryItem("B3"), CS::VCheck, CategoryItem("c5"));
+  const LogicGrid::Hint bare(HT::VMiss, CategoryItem("A1"), CategoryItem("B1"));
+  const LogicGrid::Hint noPattern(HT::XMiss, CategoryItem("A1"), CategoryItem("B3"));
+  struct Case {
+    const LogicGrid::Hint& hint;
+    const char* en;
+    const char* jp;
+  } cases[] = {
+      {cells, "Fish = 5; blue x 5; so red = 5", "魚と5が組、青と5は別。よって赤と5が組"},
+      {clue, "Clue 2: The red house keeps the fish. so red x cat", "手がかり2「赤の家は魚を飼う。」より赤と猫は別"},
+      {bare, "[red = cat is wrong]", "赤と猫の印は間違い"},
+      {noPattern, "[red x fish is wrong]", "［赤≠魚は間違い］"},
+      {mixed, "Clue 2: The red house keeps the fish. fish = 5; so red x cat",
+       "ヒント2：赤の家は魚を飼う。魚＝5、なので赤≠猫"},
+  };
+  for (const auto& c : cases) {
+    Orvek::TextData::ChangeLanguage("en");
+    EXPECT_EQ(c.hint.ToReadableString(), c.en);
+    Orvek::TextData::ChangeLanguage("jp");
+    EXPECT_EQ(c.hint.ToReadableString(), c.jp);
+  }
 }
 
 }  // namespace

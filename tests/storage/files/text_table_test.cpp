@@ -90,7 +90,10 @@ TEST(TextTableFile, EveryEntryHoldsOneTextPerLanguage) {
     ASSERT_EQ(texts.size(), 2u) << id;
     for (const auto& text : texts) {
       ASSERT_TRUE(text.is_string()) << id;
-      EXPECT_FALSE(text.get<std::string>().empty()) << id;
+      // A whole-sentence hint pattern is optional: a language leaves it empty.
+      if (id.rfind("HINT_", 0) != 0) {
+        EXPECT_FALSE(text.get<std::string>().empty()) << id;
+      }
     }
   }
 }
