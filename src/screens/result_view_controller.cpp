@@ -92,9 +92,12 @@ void ResultViewController::FirstActive() {
 void ResultViewController::SetCategoryName(GameObject* obj, int cat) {
   if (!logicGrid || !obj) return;
   if (TextLabel* title = FirstText(obj, "Title")) title->SetText(logicGrid->GetCategory(cat).ToReadableString());
+  // Column i is the group of the board's i-th item of the first category, so the
+  // table reads in the order the board lists its items.
   for (int i = 0; i < itemCount; ++i)
     if (TextLabel* t = FirstText(obj, "C" + std::to_string(i)))
-      t->SetText(logicGrid->GetAnswerCategoryItem(cat, i).ToReadableString());
+      t->SetText(logicGrid->FindAnswerCategoryItem(logicGrid->GetCategoryItem(0, i), logicGrid->GetCategory(cat))
+                     .ToReadableString());
 }
 
 void ResultViewController::OnOK() {

@@ -107,9 +107,10 @@ TEST_F(ResultTest, ShowsLevelTimeAndTheSolutionOneLinePerCategory) {
     for (int i = 0; i < 4; ++i) EXPECT_NE(line->Find("C" + std::to_string(i)), nullptr);
     EXPECT_EQ(line->Find("C4"), nullptr);
   }
-  // Reading down one column gives one group of the answer.
+  // Reading down one column gives one group of the answer, the columns in the order
+  // the board lists the first category's items.
   for (int i = 0; i < 4; ++i) {
-    const auto first = board->GetAnswerCategoryItem(0, i);
+    const auto first = board->GetCategoryItem(0, i);
     for (int c = 0; c < 4; ++c) {
       const auto partner = board->FindAnswerCategoryItem(first, board->GetCategory(c));
       EXPECT_EQ(TextOf(table->Child(static_cast<std::size_t>(c))->Find("C" + std::to_string(i))),
