@@ -118,6 +118,9 @@ void InGameViewController::VisitFields(Platform::FieldVisitor& v) {
   v.Field("halfTextColor", halfTextColor);
   v.Field("iconColor", iconColor);
   v.Field("cursorColor", cursorColor);
+  v.Field("matchMarkColor", matchMarkColor);
+  v.Field("exclusionMarkColor", exclusionMarkColor);
+  v.Field("autoExclusionMarkColor", autoExclusionMarkColor);
   v.Field("videoAdsGameId", videoAdsGameId);
   v.Field("videoAdsPlacementId", videoAdsPlacementId);
 }
@@ -375,16 +378,16 @@ void InGameViewController::ChangeCell(GridPos pos, float time) {
       switch (logicGrid->GetCellState(cell)) {
         case CellState::VCheck:
           sprite = &VCheck;
-          color = kMatchColor;
+          color = matchMarkColor ? matchMarkColor->color : kMatchColor;
           break;
         case CellState::XCheck:
           sprite = &XCheck;
-          color = kExcludeColor;
+          color = exclusionMarkColor ? exclusionMarkColor->color : kExcludeColor;
           break;
         case CellState::None:
           if (logicGrid->IsXAuto(cell)) {
             sprite = &XCheck;
-            color = kAutoExcludeColor;
+            color = autoExclusionMarkColor ? autoExclusionMarkColor->color : kAutoExcludeColor;
           }
           break;
       }

@@ -62,6 +62,11 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> iconColor;
   // The keyboard cursor's ring and the pointer's row and column tint (iconColor when unset).
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> cursorColor;
+  // The marks' colours, the same theme roles the how-to-play legend uses (fixed
+  // colours when unset).
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> matchMarkColor;
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> exclusionMarkColor;
+  Orvek::Platform::AssetRef<Orvek::BindingColorAsset> autoExclusionMarkColor;
 
   // ---- state
   // A hint dialog is open: only a cell tap (which closes it) is taken.

@@ -12,9 +12,13 @@ namespace InGameTest {
 namespace {
 
 using ClueState = LogicGrid::ClueState;
-constexpr Rgba kRed{1, 0, 0, 1};
-constexpr Rgba kGreen{0, 0.8f, 0, 1};
-constexpr Rgba kGrey{0.5f, 0.5f, 0.5f, 0.5f};
+// The marks' theme roles, as the how-to-play legend shows them (Data/Themes).
+constexpr Rgba Hex(unsigned rgb) {
+  return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, 1};
+}
+constexpr Rgba kRed = Hex(0xB3261E);    // ExclusionMark
+constexpr Rgba kGreen = Hex(0x1B7A39);  // MatchMark
+constexpr Rgba kGrey = Hex(0x7D8492);   // AutoExclusionMark
 
 class PlayTest : public InGameFixture {
  protected:
