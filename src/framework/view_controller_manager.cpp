@@ -1,6 +1,7 @@
 #include "framework/view_controller_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/json/json_operation.h"
 #include "base/log.h"
@@ -39,6 +40,10 @@ void SplitQuery(const std::string& path, std::string& bare, ViewArgs& args) {
     args.reset();
     bare = path;
   }
+}
+
+bool LocksInput(const ViewController* shown, const ViewController* hidden) {
+  return (!hidden || hidden->invalidInputTransiting) && (!shown || shown->invalidInputTransiting);
 }
 
 int NearestFullBelow(const std::vector<ViewController*>& stack, int idx) {
@@ -403,6 +408,7 @@ void ViewControllerManager::NotifyTransitionAction(TransitionType type, ViewCont
 void ViewControllerManager::OnFrame() { UpdateTransition(); }
 
 void ViewControllerManager::UpdateTransition() {
+  EndOrphanedTransition();
   if (transDisp.view() || transHide.view()) {
     auto hideFinished = [this] { return transHide.end && !transHide.managerWait; };
     if (ViewController* h = transHide.view()) {
@@ -456,7 +462,6 @@ void ViewControllerManager::UpdateTransition() {
     ViewController* h = transHide.view();
     const bool dispDone = !d || (transDisp.end && !transDisp.managerWait);
     if ((d || h) && dispDone && (!h || hideFinished())) {
-      const bool unlock = (!h || h->invalidInputTransiting) && (!d || d->invalidInputTransiting);
       const TT th = transHide.type();
       if (h) {
         SetActiveTransform(h, false);
@@ -464,12 +469,7 @@ void ViewControllerManager::UpdateTransition() {
       }
       transDisp.Clear();
       transHide.Clear();
-      if (unlock) EndTrans();
-      for (int i = GetStackCount() - 1; i >= 0; --i)
-        if (viewStack[i]->viewStyle != VS::Modeless) {
-          SetFocus(i);
-          break;
-        }
+      EndTransition();
     }
   }
 
@@ -495,10 +495,37 @@ void ViewControllerManager::ForceClearViewControllerStack() {
   transHide.Clear();
   if (d) RemoveViewController(d);
   if (h) RemoveViewController(h);
+  transActive_ = false;
+  transLocked_ = false;
   ForceTransitionInputUnlock();
 }
 
 // ---------------------------------------------------------------- requests
+
+void ViewControllerManager::BeginTransition() {
+  transActive_ = true;
+  transLocked_ = LocksInput(transDisp.view(), transHide.view());
+  if (transLocked_) StartTrans();
+}
+
+void ViewControllerManager::EndTransition() {
+  transActive_ = false;
+  if (std::exchange(transLocked_, false)) EndTrans();
+  for (int i = GetStackCount() - 1; i >= 0; --i)
+    if (viewStack[i]->viewStyle != VS::Modeless) {
+      SetFocus(i);
+      break;
+    }
+}
+
+void ViewControllerManager::EndOrphanedTransition() {
+  // Both views of a running transition were destroyed from outside: nothing is left
+  // to finish it, so it ends here, giving back the input lock it took.
+  if (!transActive_ || transDisp.view() || transHide.view()) return;
+  transDisp.Clear();
+  transHide.Clear();
+  EndTransition();
+}
 
 void ViewControllerManager::CloseRequest() {
   TransitionState& d = transDisp;
@@ -521,13 +548,8 @@ void ViewControllerManager::PushChildViewController(ViewTemplate prefab) {
   PushChildViewController(std::move(prefab), std::nullopt);
 }
 
-namespace {
-bool LocksInput(const ViewController* shown, const ViewController* hidden) {
-  return (!hidden || hidden->invalidInputTransiting) && (!shown || shown->invalidInputTransiting);
-}
-}  // namespace
-
 void ViewControllerManager::PushChildViewController(ViewTemplate prefab, ViewArgs args) {
+  EndOrphanedTransition();
   if (!Object()->ActiveSelf()) Object()->SetActive(true);
   if (!IsReadyTransition()) {
     PushTransCache(TransCache::Type::Push, std::move(prefab), nullptr, std::move(args));
@@ -562,7 +584,7 @@ void ViewControllerManager::PushChildViewController(ViewTemplate prefab, ViewArg
   NotifyTreeFocus(before);
   vc->Object()->SetActive(false);
   CloseRequest();
-  if (LocksInput(transDisp.view(), transHide.view())) StartTrans();
+  BeginTransition();
 }
 
 void ViewControllerManager::PopChildViewController() {
@@ -570,6 +592,7 @@ void ViewControllerManager::PopChildViewController() {
 }
 
 void ViewControllerManager::PopChildViewController(ViewController* popTatget) {
+  EndOrphanedTransition();
   if (!Object()->ActiveSelf()) Object()->SetActive(true);
   if (!popTatget || GetStackIndex(popTatget) < 0) {
     Log::Error("PopChildViewController : failed viewStack.Contains(popTatget) : {0}",
@@ -618,7 +641,7 @@ void ViewControllerManager::PopChildViewController(ViewController* popTatget) {
   RemoveViewStack(leaving);
   CloseRequest();
   NotifyTreeFocus(before);
-  if (LocksInput(transDisp.view(), transHide.view())) StartTrans();
+  BeginTransition();
 }
 
 void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, const std::string& path,
@@ -627,6 +650,7 @@ void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, 
 }
 
 void ViewControllerManager::SwapChildViewController(ViewController* swapTatget, ViewTemplate prefab, ViewArgs args) {
+  EndOrphanedTransition();
   if (swapTatget && GetStackIndex(swapTatget) < 0) {
     Log::Error("SwapChildViewController : failed swapTatget == null || viewStack.Contains(swapTatget)");
     return;
@@ -725,7 +749,7 @@ void ViewControllerManager::doSwapChildViewController(TransitionType disptrans, 
   NotifyTreeFocus(before);
   vc->Object()->SetActive(false);
   CloseRequest();
-  if (LocksInput(transDisp.view(), transHide.view())) StartTrans();
+  BeginTransition();
 }
 
 }  // namespace Orvek

@@ -7,7 +7,8 @@
 // input lock; the per-frame step plays the slots out through the views' transition
 // hooks and, once both sides are done, removes a leaving view, releases the lock and
 // moves the focus. Requests that arrive while a slot is filled wait in `transCache`
-// and are replayed one per frame.
+// and are replayed one per frame. When the views of both slots are destroyed from
+// outside mid-transition, the next step ends it and gives the lock back.
 //
 // Ownership: the manager owns the views of its stack and of its slots; a view leaves
 // for good through RemoveViewController, which destroys its scene object (deferred to
@@ -197,6 +198,16 @@ class ViewControllerManager : public ViewController {
   void NotifyTreeFocus(ViewController* before);
   void NotifyTransitionAction(TransitionType type, ViewController* vc);
   void CloseRequest();
+  // A request filled the slots: takes the input lock when the views ask for it.
+  void BeginTransition();
+  // Both sides are done: gives back the lock the transition took and moves the focus.
+  void EndTransition();
+  void EndOrphanedTransition();
+
+  // A transition is under way, and whether it took the input lock. Kept apart from the
+  // slots, whose views can be destroyed from outside while they play.
+  bool transActive_ = false;
+  bool transLocked_ = false;
 };
 
 }  // namespace Orvek

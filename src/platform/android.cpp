@@ -44,10 +44,14 @@ std::string GetFilesDir() {
   std::string dir = DesktopFilesDir();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::error_code ec;
+  const bool existed = fs::exists(dir, ec);
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir, ec)) {
     throw Utility::IOError("Cannot create the private files folder " + dir + ": " + ec.message());
   }
+  // The saved game and the settings are the player's alone. A folder that was there
+  // already (chosen by the user) keeps the permissions it has.
+  if (!existed) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   return dir;
 }
 

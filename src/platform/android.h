@@ -8,9 +8,9 @@
 namespace Orvek::Platform::Android {
 
 // The private files folder, without a trailing "/", created (with its parents) on
-// demand. Desktop order: the override set by SetFilesDir, else $LOGICGRID_DATA_DIR,
-// else $XDG_DATA_HOME/logicgrid, else $HOME/.local/share/logicgrid. Raises IOError
-// when no folder can be named or created.
+// demand; a folder it creates is the user's only (0700). Desktop order: the override set by SetFilesDir, else
+// $LOGICGRID_DATA_DIR, else $XDG_DATA_HOME/logicgrid, else $HOME/.local/share/logicgrid. Raises IOError when no folder
+// can be named or created.
 std::string GetFilesDir();
 
 // Overrides the folder (tests use a temporary one); an empty path drops the override.

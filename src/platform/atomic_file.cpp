@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,32 @@ std::string Reason(const std::string& what, const fs::path& p, int err) {
   return what + " " + p.string() + ": " + std::strerror(err);
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+std::string TempSuffix(long pid, unsigned n) {
+  return std::string(kTempMark) + std::to_string(pid) + "-" + std::to_string(n);
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty() || s.size() > 18) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The writer's process id of a temporary's file name, or -1 for any other name.
+long WriterOf(const std::string& name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return -1;
+  const std::string_view rest = std::string_view(name).substr(mark + kTempMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1)))
+    return -1;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 void SyncFolder(const fs::path& folder) {
   // Makes the rename itself durable; some file systems refuse fsync on folders, and
   // the data is already safe in either name then, so a failure here is not reported.
@@ -72,6 +99,19 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
   return true;
 }
 
+std::size_t RemoveStaleTemporaries(const fs::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code fileEc;
+    if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
+    if (ProcessGone(WriterOf(entry.path().filename().string())) && fs::remove(entry.path(), fileEc)) ++removed;
+  }
+  return removed;
+}
+
 void SetAtomicWriteHook(std::function<void(AtomicWriteStage, const fs::path& temp)> hook) {
   std::lock_guard lock(HookMutex());
   Hook() = std::move(hook);
@@ -81,10 +121,10 @@ AtomicWriteResult WriteFileAtomically(const fs::path& target, std::span<const st
   using Status = AtomicWriteResult::Status;
   const fs::path folder = target.parent_path();
   fs::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_counter.fetch_add(1));
+  temp += TempSuffix(::getpid(), g_counter.fetch_add(1));
 
-  // Keep the permissions of the file being replaced.
-  mode_t mode = 0644;
+  // Keep the permissions of the file being replaced; a new file is private.
+  mode_t mode = 0600;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 

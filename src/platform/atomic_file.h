@@ -2,7 +2,8 @@
 // Crash-safe replacement of a whole file: the bytes go to a temporary file in the same
 // folder ("<name>.tmp-<pid>-<n>"), which is synced to disk, renamed over the target and
 // followed by a sync of the folder. At every instant the target is either the old file
-// whole or the new file whole.
+// whole or the new file whole. A new file is readable by its owner only (0600); a
+// replaced one keeps its permissions.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,11 @@ struct AtomicWriteResult {
 // Writes data to target atomically. The folder must exist. On failure the temporary
 // file is removed and the target is left as it was.
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> data);
+
+// Removes, under folder and its subfolders, the temporaries that writers which are no
+// longer running left behind (a process killed mid-save); a live writer's are kept.
+// Answers how many went. Errors (a folder that cannot be read) are skipped.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Test seam: called at each stage of every atomic write on the writing thread. A hook
 // that throws makes the write fail there (the temporary is removed, the error

@@ -30,6 +30,7 @@
 #include "screens/in_game_layout.h"
 #include "screens/mute_button.h"
 #include "screens/theme_button.h"
+#include "screens/saved_game.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
 #include "storage/text_data.h"
@@ -84,11 +85,6 @@ int DigitAt(const std::string& name, std::size_t i) {
   return i < name.size() && name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1;
 }
 
-// The view names hold every index as one digit.
-bool FitsView(const LogicGrid& g) {
-  return g.CountCategory() >= 2 && g.CountCategory() <= 10 && g.CountItem() >= 1 && g.CountItem() <= 10;
-}
-
 // The clock's low 32 bits, as RandomizerXorshift() takes them, kept so the puzzle has a code.
 std::uint32_t ClockSeed() { return static_cast<std::uint32_t>(Platform::LocalTicks()); }
 
@@ -128,23 +124,7 @@ void InGameViewController::VisitFields(Platform::FieldVisitor& v) {
 // ---------------------------------------------------------------- entering the stack
 
 std::shared_ptr<LogicGrid> InGameViewController::RestoreSaved(bool& firstStart) const {
-  firstStart = false;
-  try {
-    if (!LocalFile::Exists(kContinueFile)) {
-      firstStart = true;
-      return nullptr;
-    }
-    std::optional<Orvek::Bytes> bytes = LocalFile::Load(kContinueFile);
-    if (!bytes) return nullptr;
-    const JsonValue tree =
-        Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!tree.IsObject()) return nullptr;
-    auto board = std::make_shared<LogicGrid>(tree.AsObject());
-    return FitsView(*board) ? board : nullptr;
-  } catch (const std::exception&) {
-    // Anything wrong with the saved game means a new one.
-    return nullptr;
-  }
+  return SavedGame::Restore(kContinueFile, firstStart);
 }
 
 void InGameViewController::NotificationStackEntry() {
@@ -161,12 +141,7 @@ void InGameViewController::NotificationStackEntry() {
     board = RestoreSaved(firstStart);
     if (firstStart && manager) manager->PushChildViewController("HowToPlay");
   } else if (data && data->IsObject()) {
-    try {
-      board = std::make_shared<LogicGrid>(data->AsObject());
-      if (!FitsView(*board)) board.reset();
-    } catch (const std::exception&) {
-      board.reset();
-    }
+    board = SavedGame::FromRecord(data->AsObject(), nullptr);
   }
   if (!board) {
     const int level = lv ? JsonOperation::objectToInt(*lv, 0) : 0;

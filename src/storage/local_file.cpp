@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -41,18 +42,12 @@ std::string Errno(int err) { return std::strerror(err); }
 int OpenFlags(LocalFile::FileOpenMode mode) {
   using M = LocalFile::FileOpenMode;
   switch (mode) {
-    case M::CreateNew:
-      return O_WRONLY | O_CREAT | O_EXCL;
-    case M::Create:
-      return O_WRONLY | O_CREAT | O_TRUNC;
-    case M::Open:
-      return O_WRONLY;
-    case M::OpenOrCreate:
-      return O_WRONLY | O_CREAT;
-    case M::Truncate:
-      return O_WRONLY | O_TRUNC;
-    case M::Append:
-      return O_WRONLY | O_CREAT | O_APPEND;
+    case M::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+    case M::Create: return O_WRONLY | O_CREAT | O_TRUNC;
+    case M::Open: return O_WRONLY;
+    case M::OpenOrCreate: return O_WRONLY | O_CREAT;
+    case M::Truncate: return O_WRONLY | O_TRUNC;
+    case M::Append: return O_WRONLY | O_CREAT | O_APPEND;
   }
   throw Utility::ArgumentOutOfRangeError("Enum value was out of legal range.", "mode");
 }
@@ -60,14 +55,14 @@ int OpenFlags(LocalFile::FileOpenMode mode) {
 // Writes in place for every mode but Create.
 std::int32_t SaveInPlace(const std::string& full, const std::string& name, const Bytes* data,
                          LocalFile::FileOpenMode mode) {
-  Platform::UniqueFd fd(::open(full.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644));
+  Platform::UniqueFd fd(::open(full.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600));
   if (fd.get() < 0) throw Utility::IOError("Cannot open " + full + ": " + Errno(errno));
   if (!data) {
     Utility::Log::Error("Save Exception : {0}", name);
     return LocalFile::SaveOtherFailure;
   }
   if (!Platform::WriteAll(fd.get(), *data) || fd.Close() != 0) {
-    Utility::Log::Error("Save IO Error : {0}", name);
+    Utility::Log::Error("Save IO Error : {0} ({1})", name, Errno(errno));
     return LocalFile::SaveIOFailure;
   }
   return LocalFile::SaveOk;
@@ -88,15 +83,12 @@ std::int32_t SaveReplacing(const std::string& full, const std::string& name, con
   }
   using Status = Platform::AtomicWriteResult::Status;
   switch (result.status) {
-    case Status::Ok:
-      return LocalFile::SaveOk;
-    case Status::OpenFailed:
-      throw Utility::IOError(result.message);
+    case Status::Ok: return LocalFile::SaveOk;
+    case Status::OpenFailed: throw Utility::IOError(result.message);
     case Status::WriteFailed:
-    case Status::RenameFailed:
-      break;
+    case Status::RenameFailed: break;
   }
-  Utility::Log::Error("Save IO Error : {0}", name);
+  Utility::Log::Error("Save IO Error : {0} ({1})", name, result.message);
   return LocalFile::SaveIOFailure;
 }
 
@@ -110,7 +102,13 @@ std::string LocalFile::BasePath() {
   // Asked outside the lock: a failing lookup throws and leaves the cache empty.
   std::string path = GetLocalDataPath();
   std::lock_guard lock(CacheMutex());
-  if (CachedBasePath().empty()) CachedBasePath() = path;
+  if (CachedBasePath().empty()) {
+    CachedBasePath() = path;
+    // Once a process, before its first save: saves of processes that were killed
+    // midway leave their temporaries, which would otherwise pile up.
+    if (const std::size_t n = Platform::RemoveStaleTemporaries(path); n > 0)
+      Utility::Log::Info("Removed {0} temporary files of interrupted saves", n);
+  }
   return CachedBasePath();
 }
 
@@ -211,6 +209,16 @@ void LocalFile::Delete(std::string_view filename) {
   std::error_code ec;
   fs::remove(full, ec);
   if (ec) Utility::Log::Error("Delete Exception : {0}", std::string(filename));
+}
+
+bool LocalFile::Rename(std::string_view from, std::string_view to) {
+  const std::string full = GetFullPath(from);
+  if (!IsRegularFile(full)) return false;
+  if (::rename(full.c_str(), GetFullPath(to).c_str()) != 0) {
+    Utility::Log::Error("Rename Exception : {0} ({1})", std::string(from), Errno(errno));
+    return false;
+  }
+  return true;
 }
 
 std::int64_t LocalFile::Length(std::string_view filename) {

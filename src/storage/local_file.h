@@ -7,8 +7,10 @@
 // power loss during the save leaves the previous file whole. The other modes write in
 // place as their names say.
 //
-// Failures of the write itself are logged ("Save IO Error : {0}", ...) and answered
-// with a result code; failing to open a file, or to locate the folder, raises IOError.
+// Failures of the write itself are logged ("Save IO Error : {0} ({1})" with the
+// system's reason, ...) and answered with a result code; failing to open a file, or to
+// locate the folder, raises IOError. The first use in a process removes the
+// temporaries that saves of killed processes left in the folder.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -76,6 +78,9 @@ class LocalFile {
 
   // Removes the file; an empty name or a missing file does nothing.
   static void Delete(std::string_view filename);
+  // Renames a file, replacing any file of the new name. False (with "Rename Exception :
+  // {0}" and the system's reason logged) when it cannot; a missing file is false too.
+  static bool Rename(std::string_view from, std::string_view to);
   // Size in bytes, 0 when missing or unreadable.
   static std::int64_t Length(std::string_view filename);
 

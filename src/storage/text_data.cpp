@@ -1,8 +1,11 @@
 #include "storage/text_data.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/errors.h"
 #include "base/json/json_reader.h"
@@ -22,11 +25,24 @@ using Table = std::unordered_map<std::string, std::string, StringHash, std::equa
 constexpr std::string_view kOpen = "【";
 constexpr std::string_view kClose = "】";
 constexpr int kMaxPasses = 100;
+// The longest shipped text is a few hundred bytes; a text that expands past this
+// refers to itself more than once and would double at every pass.
+constexpr std::size_t kMaxExpandedBytes = 64 * 1024;
 
 std::string s_lang;
 std::unique_ptr<Table> s_text;
+// Ids already reported missing, and whether the failure of the table was reported: a
+// label asks every frame until it gets a text, and one line per cause is enough.
+std::unordered_set<std::string, StringHash, std::equal_to<>> s_reported;
+bool s_failed = false;
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+// Every occurrence of from replaced by to; nullopt when the result would pass limit.
+std::optional<std::string> ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
+                                      std::size_t limit) {
+  std::size_t hits = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, at + from.size())) ++hits;
+  if (to.size() > from.size() && hits > 0 && (to.size() - from.size()) > (limit - std::min(limit, text.size())) / hits)
+    return std::nullopt;
   std::string out;
   std::size_t pos = 0;
   for (;;) {
@@ -40,7 +56,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-std::string Expand(std::string text, const Table& table) {
+std::string Expand(std::string_view key, std::string text, const Table& table) {
   for (int passes = 0;; ++passes) {
     const std::size_t open = text.find(kOpen);
     if (open == std::string::npos) break;
@@ -49,7 +65,11 @@ std::string Expand(std::string text, const Table& table) {
     const std::string id = text.substr(open + kOpen.size(), close - open - kOpen.size());
     const auto it = table.find(id);
     if (it == table.end()) throw Utility::KeyNotFoundError("Data/text: reference to unknown id \"" + id + "\"");
-    text = ReplaceAll(text, std::string(kOpen) + id + std::string(kClose), it->second);
+    auto expanded = ReplaceAll(text, std::string(kOpen) + id + std::string(kClose), it->second, kMaxExpandedBytes);
+    if (!expanded)
+      throw Utility::FormatError("Data/text: \"" + std::string(key) + "\" expands beyond " +
+                                 std::to_string(kMaxExpandedBytes) + " bytes");
+    text = std::move(*expanded);
   }
   return text;
 }
@@ -84,19 +104,41 @@ Table Load(std::string_view lang) {
   // In table order, so a text expanded earlier is already final when a later one uses it.
   for (const auto& [key, value] : *root) {
     std::string& text = table[key];
-    if (text.find(kOpen) != std::string::npos) text = Expand(text, table);
+    if (text.find(kOpen) != std::string::npos) text = Expand(key, text, table);
   }
   return table;
 }
 
 }  // namespace
 
+namespace {
+
+// The table, loaded on first use. A table that fails to load is reported once and
+// stands empty, so every id answers itself, until a language is chosen again.
+const Table& Current() {
+  if (!s_text) {
+    try {
+      TextData::SetMasterData();
+    } catch (const std::exception& e) {
+      if (!s_failed) Utility::Log::Error("Text table not loaded : {0}", std::string(e.what()));
+      s_failed = true;
+      s_text = std::make_unique<Table>();
+    }
+  }
+  return *s_text;
+}
+
+}  // namespace
+
 std::string TextData::Text(std::string_view id) {
-  if (!s_text) SetMasterData();
-  if (const auto it = s_text->find(id); it != s_text->end()) return it->second;
-  Utility::Log::Error("unknown error : TextData.Text(" + std::string(id) + ")");
+  const Table& table = Current();
+  if (const auto it = table.find(id); it != table.end()) return it->second;
+  if (s_reported.insert(std::string(id)).second)
+    Utility::Log::Error("unknown error : TextData.Text(" + std::string(id) + ")");
   return std::string(id);
 }
+
+bool TextData::Has(std::string_view id) { return Current().count(id) != 0; }
 
 std::string TextData::GetCurrentLang() {
   if (s_lang.empty()) s_lang = Platform::IsSystemLanguageJapanese() ? "jp" : "en";
@@ -104,25 +146,29 @@ std::string TextData::GetCurrentLang() {
 }
 
 std::optional<std::string> TextData::Optional(std::string_view id) {
-  if (!s_text) SetMasterData();
-  if (const auto it = s_text->find(id); it != s_text->end() && !it->second.empty()) return it->second;
+  const Table& table = Current();
+  if (const auto it = table.find(id); it != table.end() && !it->second.empty()) return it->second;
   return std::nullopt;
 }
 
 void TextData::SetMasterData() { ChangeLanguage(GetCurrentLang()); }
 
 void TextData::ChangeLanguage(std::string_view lang) {
+  // Built aside and installed whole with its language: a broken table raises and
+  // leaves the previous language and texts current.
+  auto table = std::make_unique<Table>(Load(lang));
+  s_text = std::move(table);
   s_lang = std::string(lang);
-  // Built aside and installed whole: a broken table leaves nothing half loaded, and the
-  // next lookup tries again.
-  s_text = std::make_unique<Table>(Load(lang));
+  s_reported.clear();
+  s_failed = false;
 }
 
 void TextData::SetLanguage(std::string_view lang) {
-  if (s_text) {
+  if (s_text && !s_failed) {
     ChangeLanguage(lang);
   } else {
     s_lang = std::string(lang);
+    s_text.reset();
   }
 }
 
@@ -136,6 +182,8 @@ std::string TextData::ProcSentence(std::string_view txt) {
 void TextData::Reset() {
   s_lang.clear();
   s_text.reset();
+  s_reported.clear();
+  s_failed = false;
 }
 
 }  // namespace Orvek

@@ -6,7 +6,8 @@
 //
 // Process-wide state, main thread only. The first Text call loads the table for the
 // language chosen from the system language ("jp" for Japanese, "en" otherwise), unless
-// SetLanguage chose one before.
+// SetLanguage chose one before. A table that fails to load there is logged once and
+// left empty; a missing id is logged once per id.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,11 @@ class TextData {
  public:
   TextData() = delete;
 
-  // The text of id in the current language, or id itself (with an error log) when the
-  // table lacks it. Loading errors of a broken table propagate from here.
+  // The text of id in the current language, or id itself (with an error log, once per
+  // id) when the table lacks it or could not be loaded.
   static std::string Text(std::string_view id);
+  // Whether the table has a text for id; loads it like Text, logs nothing else.
+  static bool Has(std::string_view id);
 
   // The text of id when the table holds it and it is not empty, without a log: for
   // texts a language may leave out (whole-sentence hint patterns).
@@ -32,11 +35,13 @@ class TextData {
   static void SetMasterData();
 
   // Loads the table for lang, replacing the current one. A code the table does not list
-  // selects its first column.
+  // selects its first column. A broken table (or a text whose references expand past
+  // 64 KiB) raises and leaves the previous language and table current.
   static void ChangeLanguage(std::string_view lang);
 
-  // Forces the language (the tools' --lang option). Before first use it only fixes the
-  // choice; once a table is loaded it reloads it in that language.
+  // Forces the language (the tools' --lang option). Before first use (or after a
+  // failed load) it only fixes the choice; once a table is loaded it reloads it in that
+  // language.
   static void SetLanguage(std::string_view lang);
 
   // English only: the first letter capitalised when it is a lowercase ASCII letter.

@@ -273,8 +273,10 @@ bool JsonOperation::set(const JsonValue& dst, std::string_view jsonPath, JsonVal
     if (!ParseSigned(last, i)) return false;
     JsonArray target = *a;
     if (i < 0 || static_cast<std::size_t>(i) > target.Count()) return false;
-    if (static_cast<std::size_t>(i) == target.Count()) target.Add(std::move(value));
-    else target[static_cast<std::size_t>(i)] = std::move(value);
+    if (static_cast<std::size_t>(i) == target.Count())
+      target.Add(std::move(value));
+    else
+      target[static_cast<std::size_t>(i)] = std::move(value);
     return true;
   }
   return false;
@@ -438,7 +440,14 @@ std::int8_t JsonOperation::objectToSByte(const JsonValue& value, std::int8_t def
 float JsonOperation::objectToFloat(const JsonValue& value, float defaultValue) {
   switch (value.Type()) {
     case JsonType::Int64: return static_cast<float>(*value.TryGet<std::int64_t>());
-    case JsonType::Double: return static_cast<float>(*value.TryGet<double>());
+    case JsonType::Double: {
+      // A finite double beyond the float range has no float value (the cast would be
+      // undefined and in practice infinity).
+      const double d = *value.TryGet<double>();
+      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return defaultValue;
+      return static_cast<float>(d);
+    }
     case JsonType::Int32: return static_cast<float>(*value.TryGet<std::int32_t>());
     case JsonType::Float: return *value.TryGet<float>();
     case JsonType::String: {
@@ -536,8 +545,7 @@ JsonValue JsonOperation::objectToJsonableObject(const JsonValue& value) {
     case JsonType::Rgba: {
       const Rgba& c = *value.TryGet<Rgba>();
       JsonArray a;
-      for (float f : {c.r, c.g, c.b, c.a})
-        a.Add(JsonValue(static_cast<std::uint8_t>(TruncateToInt32(f * 255.0f))));
+      for (float f : {c.r, c.g, c.b, c.a}) a.Add(JsonValue(static_cast<std::uint8_t>(TruncateToInt32(f * 255.0f))));
       return JsonValue(std::move(a));
     }
     default: return value;

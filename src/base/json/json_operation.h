@@ -117,7 +117,7 @@ class JsonOperation {
   static std::uint8_t objectToByte(const JsonValue& value, std::uint8_t defaultValue);
   static std::int8_t objectToSByte(const JsonValue& value, std::int8_t defaultValue);
   // Strings are decimal numbers with optional fraction and exponent; a value beyond the
-  // float range fails the parse.
+  // float range fails the parse, and a finite double beyond it gives the default.
   static float objectToFloat(const JsonValue& value, float defaultValue);
   // The text form (see ToText); null gives the default.
   static std::string objectToString(const JsonValue& value, std::string defaultValue);
@@ -137,6 +137,8 @@ class JsonOperation {
   static JsonValue objectToJsonableObject(const JsonValue& value);
 
   // ---- Writers ----
+  // Every writer writes a NaN or infinite number as null: JSON has no word for them,
+  // and a bare one would make the whole text unreadable.
 
   // str in double quotes, with backslash, line feed, carriage return, tab and double
   // quote escaped; nothing else is.

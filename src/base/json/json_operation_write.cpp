@@ -273,6 +273,24 @@ void AppendJsonString(Sink& out, std::string_view s) {
   out.Advance(static_cast<std::size_t>(p - start));
 }
 
+// JSON has no NaN or infinity: a bare word there makes the whole text unreadable, so
+// a non-finite number is written as null, which readers take as "no value" (a saved
+// clock of null reads as no time). The largest finite value would instead pass a
+// made-up number on as if it had been measured.
+bool IsNonFinite(const JsonValue& v) {
+  if (const double* d = v.TryGet<double>()) return !std::isfinite(*d);
+  if (const float* f = v.TryGet<float>()) return !std::isfinite(*f);
+  return false;
+}
+
+// A scalar other than null, string and boolean in a JSON text.
+void AppendJsonScalar(Sink& out, const JsonValue& v) {
+  if (IsNonFinite(v))
+    out.Put("null");
+  else
+    AppendText(out, v);
+}
+
 void WriteCompact(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
     case JsonType::Object: {
@@ -302,7 +320,7 @@ void WriteCompact(Sink& out, const JsonValue& v) {
     case JsonType::Null: out.Put("null"); break;
     case JsonType::String: AppendJsonString(out, *v.TryGet<std::string>()); break;
     case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "true" : "false"); break;
-    default: AppendText(out, v); break;
+    default: AppendJsonScalar(out, v); break;
   }
 }
 
@@ -322,11 +340,16 @@ bool WriteIndentedScalar(Sink& out, const JsonValue& v) {
   switch (v.Type()) {
     case JsonType::Null: out.Put("null"); return true;
     case JsonType::String: AppendJsonString(out, *v.TryGet<std::string>()); return true;
-    case JsonType::Double: AppendDouble(out, RoundTo4(*v.TryGet<double>())); return true;
+    case JsonType::Double:
+      if (IsNonFinite(v))
+        out.Put("null");
+      else
+        AppendDouble(out, RoundTo4(*v.TryGet<double>()));
+      return true;
     case JsonType::Bool: out.Put(*v.TryGet<bool>() ? "true" : "false"); return true;
     case JsonType::Object:
     case JsonType::Array: return false;
-    default: AppendText(out, v); return true;
+    default: AppendJsonScalar(out, v); return true;
   }
 }
 
@@ -443,8 +466,10 @@ void WriteYaml(Sink& out, const JsonValue& v, std::int32_t depth) {
     return;
   }
   if (const std::string* s = v.TryGet<std::string>()) {
-    if (NeedsYamlQuotes(*s)) AppendJsonString(out, *s);
-    else out.Put(*s);
+    if (NeedsYamlQuotes(*s))
+      AppendJsonString(out, *s);
+    else
+      out.Put(*s);
     return;
   }
   WriteIndentedScalar(out, v);

@@ -100,22 +100,12 @@ TEST(Converters, ToNarrowIntegers) {
     std::uint8_t asByte;
     std::int8_t asSByte;
   } cases[] = {
-      {nullptr, 11, 11, 11},
-      {65537L, 1, 1, 1},
-      {300, 300, 44, 44},
-      {-1, -1, 255, -1},
+      {nullptr, 11, 11, 11},     {65537L, 1, 1, 1},        {300, 300, 44, 44},      {-1, -1, 255, -1},
       {70000.7, 4464, 112, 112},  // truncated to 32 bits first, then low bits
       {1e12, -1, 255, -1},        // 32-bit saturation, then low bits
-      {-129.9f, -129, 127, 127},
-      {I16(-2), -2, 254, -2},
-      {U8(200), 11, 200, -56},
-      {I8(-3), 11, 11, -3},
-      {"255", 255, 255, 11},
-      {"-128", -128, 11, -128},
-      {"256", 256, 11, 11},
-      {"32768", 11, 11, 11},
-      {" -5 ", -5, 11, -5},
-      {true, 11, 11, 11},
+      {-129.9f, -129, 127, 127}, {I16(-2), -2, 254, -2},   {U8(200), 11, 200, -56}, {I8(-3), 11, 11, -3},
+      {"255", 255, 255, 11},     {"-128", -128, 11, -128}, {"256", 256, 11, 11},    {"32768", 11, 11, 11},
+      {" -5 ", -5, 11, -5},      {true, 11, 11, 11},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(J::objectToShort(c.value, 11), c.asShort) << J::objectToJson(c.value);
@@ -129,24 +119,18 @@ TEST(Converters, ToFloat) {
     JsonValue value;
     float expected;
   } cases[] = {
-      {nullptr, -1},
-      {16777217L, 16777216.0f},
-      {0.1, 0.1f},
-      {3, 3.0f},
-      {2.5f, 2.5f},
-      {I16(1), -1},
-      {"4.2", 4.2f},
-      {" -1.5e3 ", -1500.0f},
-      {"+.5", 0.5f},
-      {"5.", 5.0f},
+      {nullptr, -1},        {16777217L, 16777216.0f},
+      {0.1, 0.1f},          {3, 3.0f},
+      {2.5f, 2.5f},         {I16(1), -1},
+      {"4.2", 4.2f},        {" -1.5e3 ", -1500.0f},
+      {"+.5", 0.5f},        {"5.", 5.0f},
       {"1E-50", 0.0f},  // underflow is still a number
       {"1e39", -1},     // beyond the float range
-      {"1e", -1},
-      {".", -1},
-      {"1,5", -1},
-      {"NaN", -1},
-      {"abc", -1},
-      {false, -1},
+      {1e308, -1},      // likewise a double: no float infinity from a finite number
+      {-3.5e38, -1},        {3.4e38, 3.4e38f},
+      {"1e", -1},           {".", -1},
+      {"1,5", -1},          {"NaN", -1},
+      {"abc", -1},          {false, -1},
       {JsonArray{1.0}, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(J::objectToFloat(c.value, -1), c.expected) << J::objectToJson(c.value);

@@ -48,6 +48,19 @@ TEST(CompactJson, DoublesNearTheTopOfTheRangeStayReadable) {
   EXPECT_EQ(J::objectToJson(1.79769313486231e308), "1.79769313486231E+308");
 }
 
+TEST(Writers, NonFiniteNumbersAreWrittenAsNull) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const JsonObject tree{{"t", JsonValue(static_cast<float>(inf))},
+                        {"l", JsonArray{nan, -inf, JsonValue(std::numeric_limits<float>::quiet_NaN()), 1.5}}};
+  EXPECT_EQ(J::objectToJson(tree), R"({"t":null,"l":[null,null,null,1.5]})");
+  EXPECT_EQ(J::objectToFormatJson(tree), "{\n\t\"t\": null,\n\t\"l\": [null, null, null, 1.5]\n}");
+  EXPECT_EQ(J::objectToFormatJsonFistComma(tree), "{\n\t\"t\": null\n\t,\"l\": [null,null,null,1.5]\n}");
+  EXPECT_EQ(J::objectToYaml(tree), "\n  t: null\n  l: [null, null, null, 1.5]");
+  // The text form keeps its words; only JSON texts cannot hold them.
+  EXPECT_EQ(J::objectToString(JsonValue(inf), ""), ToText(JsonValue(inf)));
+}
+
 TEST(CompactJson, WritesTreesWithoutWhiteSpace) {
   JsonValue tree = JsonObject{{"a", 1}, {"b", JsonArray{true, nullptr, "x\"y"}}, {"c", 0.1}, {"d", 2.5f}};
   EXPECT_EQ(J::objectToJson(tree), R"({"a":1,"b":[true,null,"x\"y"],"c":0.1,"d":2.5})");
@@ -113,13 +126,17 @@ TEST(CompactJson, NumbersMatchTheTextForm) {
   }
   for (double d : doubles) {
     // Past 1.79769313486231E+308 the writer keeps 17 digits (tested above).
-    if (!(std::fabs(d) > 1.79769313486231e308) || std::isinf(d)) {
+    if (!std::isfinite(d)) continue;  // written as null (tested below)
+    if (!(std::fabs(d) > 1.79769313486231e308)) {
       ASSERT_EQ(J::objectToJson(d), ToText(d)) << d;
     }
     float f = static_cast<float>(d);
-    ASSERT_EQ(J::objectToJson(f), ToText(f)) << f;
+    if (std::isfinite(f)) {
+      ASSERT_EQ(J::objectToJson(f), ToText(f)) << f;
+    }
   }
-  for (std::int64_t v : {std::numeric_limits<std::int64_t>::min(), std::int64_t{0}, std::numeric_limits<std::int64_t>::max()})
+  for (std::int64_t v :
+       {std::numeric_limits<std::int64_t>::min(), std::int64_t{0}, std::numeric_limits<std::int64_t>::max()})
     EXPECT_EQ(J::objectToJson(JsonValue(static_cast<long long>(v))), std::to_string(v));
 }
 
@@ -154,7 +171,7 @@ TEST(FormatJson, TrailingCommaLayout) {
       {0.00005, "0.0001"},
       {1.23456, "1.2346"},
       {2.0, "2"},
-      {1e300, "1E+300"},  // too large to scale, kept as it is
+      {1e300, "1E+300"},        // too large to scale, kept as it is
       {0.333333f, "0.333333"},  // floats are not rounded
       {true, "true"},
   };
@@ -193,10 +210,8 @@ TEST(FormatJson, LeadingCommaLayout) {
 }
 
 TEST(Yaml, IndentedBlocksAndFlowLists) {
-  JsonValue tree = JsonObject{{"a", 1},
-                              {"b", JsonArray{1, "x"}},
-                              {"c", JsonObject{{"d", "p, q"}}},
-                              {"e", JsonArray{JsonObject{{"f", true}}}}};
+  JsonValue tree = JsonObject{
+      {"a", 1}, {"b", JsonArray{1, "x"}}, {"c", JsonObject{{"d", "p, q"}}}, {"e", JsonArray{JsonObject{{"f", true}}}}};
   EXPECT_EQ(J::objectToYaml(tree, 0),
             "\n"
             "  a: 1\n"

@@ -231,6 +231,45 @@ TEST_F(TransitionTest, ManagerTransitionsRunBeforeTheShownAndAfterTheHiddenView)
   EXPECT_TRUE(m->IsReadyTransition());
 }
 
+TEST_F(TransitionTest, ViewsDestroyedFromOutsideMidTransitionGiveTheLockBack) {
+  // The shown view alone (a modal over a full view hides nothing), then both sides.
+  Define("A");
+  Define("M", VS::Modal, R"("frames":3)");
+  Define("B", VS::Full, R"("frames":3)");
+  RecView* a = Open(root, "A");
+  root->PushChildViewController("M");
+  engine.Step();
+  ASSERT_FALSE(root->IsReadyTransition());
+  ASSERT_EQ(root->transHide.view(), nullptr);
+  EXPECT_FALSE(InputOn());
+  GameObject::Destroy(View("M")->Object());
+  engine.Step();  // the object goes at the end of this frame
+  engine.Step();
+  EXPECT_TRUE(root->IsReadyTransition());
+  EXPECT_EQ(ViewControllerManager::eventSystemCounter, 0);
+  EXPECT_TRUE(InputOn());
+  EXPECT_EQ(Names(root), (Strings{"A"}));
+  EXPECT_EQ(root->focusView, 0);
+
+  root->PushChildViewController("B");
+  engine.Step();
+  ASSERT_EQ(root->transHide.view(), a);
+  GameObject::Destroy(View("B")->Object());
+  GameObject::Destroy(a->Object());
+  engine.Step();
+  engine.Step();
+  EXPECT_TRUE(root->IsReadyTransition());
+  EXPECT_EQ(ViewControllerManager::eventSystemCounter, 0);
+  EXPECT_TRUE(InputOn());
+  EXPECT_EQ(root->GetStackCount(), 0);
+  // And the next request plays as usual.
+  root->PushChildViewController("A");
+  EXPECT_EQ(ViewControllerManager::eventSystemCounter, 1);
+  engine.Step();
+  EXPECT_EQ(ViewControllerManager::eventSystemCounter, 0);
+  EXPECT_EQ(Names(root), (Strings{"A"}));
+}
+
 TEST_F(TransitionTest, ForceClearRemovesEverythingAndUnlocks) {
   Define("A");
   Define("B", VS::Full, R"("frames":100000)");

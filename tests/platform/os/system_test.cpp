@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/errors.h"
 #include "platform/android.h"
@@ -114,15 +116,57 @@ std::span<const std::uint8_t> Span(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-TEST(AtomicFileTest, ReplacesWholeKeepingPermissions) {
+TEST(AtomicFileTest, NewFilesArePrivateAndReplacedOnesKeepTheirPermissions) {
   storage_test::TempDir tmp;
   const auto target = tmp.path() / "settings.json";
   ASSERT_TRUE(WriteFileAtomically(target, Span("first, longer text")).ok());
-  ::chmod(target.c_str(), 0600);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  ::chmod(target.c_str(), 0640);
   ASSERT_TRUE(WriteFileAtomically(target, Span("second")).ok());
   EXPECT_EQ(storage_test::ReadFile(target), "second");
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
+TEST(PrivateFolderTest, AFolderItCreatesIsTheUsersOnly) {
+  storage_test::TempDir tmp;
+  Android::SetFilesDir((tmp.path() / "new/private").string());
+  const fs::path dir = Android::GetFilesDir();
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  // One that exists already is the user's choice and stays as it is.
+  fs::create_directories(tmp.path() / "chosen");
+  fs::permissions(tmp.path() / "chosen", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  Android::SetFilesDir((tmp.path() / "chosen").string());
+  Android::GetFilesDir();
+  EXPECT_EQ(fs::status(tmp.path() / "chosen").permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  Android::SetFilesDir("");
+}
+
+TEST(AtomicFileTest, TemporariesOfWritersThatAreGoneAreRemoved) {
+  storage_test::TempDir tmp;
+  // A process id that is surely free: a child that has ended and been reaped.
+  const pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string d = std::to_string(dead), me = std::to_string(::getpid());
+  for (const std::string& name : std::vector<std::string>{
+           "continue.tmp-" + d + "-0", "sub/stats.json.tmp-" + d + "-12", "continue.tmp-" + me + "-3", "continue",
+           "notes.tmp-" + d + "-x", "notes.tmp-" + d, ".tmp-" + d + "-1"})
+    tmp.Write(name, "x");
+  fs::create_symlink(tmp.path() / "continue", tmp.path() / ("link.tmp-" + d + "-2"));
+
+  EXPECT_EQ(RemoveStaleTemporaries(tmp.path()), 2u);
+  EXPECT_FALSE(fs::exists(tmp.path() / ("continue.tmp-" + d + "-0")));
+  EXPECT_FALSE(fs::exists(tmp.path() / ("sub/stats.json.tmp-" + d + "-12")));
+  // A live writer's temporary, other names and links stay.
+  for (const std::string& name :
+       std::vector<std::string>{"continue.tmp-" + me + "-3", "continue", "notes.tmp-" + d + "-x", "notes.tmp-" + d,
+                                ".tmp-" + d + "-1", "link.tmp-" + d + "-2"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(tmp.path() / name))) << name;
+  EXPECT_EQ(RemoveStaleTemporaries(tmp.path() / "missing"), 0u);
 }
 
 TEST(AtomicFileTest, FailuresNameTheirStageAndLeaveTheTargetAlone) {

@@ -1,14 +1,20 @@
 // Saving on pause and quit, continuing in a new process, and saved games that cannot
 // be used.
+#include <functional>
+
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
+#include "base/log.h"
 #include "ingame_fixture.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
+#include "support/temp_dir.h"
 
 namespace InGameTest {
 namespace {
+
+using Orvek::Utility::JsonArray;
 
 class SavingTest : public InGameFixture {};
 
@@ -79,10 +85,25 @@ TEST_F(SavingTest, SolvedSavedGameOpensTheResultAgain) {
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
 }
 
-TEST_F(SavingTest, UnusableSavedGameGivesANewLevelZeroPuzzle) {
+// The record of a level-2 game with one mark, changed by edit.
+std::string EditedRecord(const std::function<void(JsonObject&)>& edit) {
   LogicGrid good(2, LogicPuzzle::PuzzleData(5, 5, LogicPuzzle::RandomizerXorshift(9)));
   good.SetCellState(GridPos(1, 0, 0, 0), CellState::XCheck);
-  const std::string text = Orvek::Utility::JsonOperation::objectToJson(JsonValue(good.SerializeDictionary()));
+  JsonObject record = good.SerializeDictionary();
+  edit(record);
+  return Orvek::Utility::JsonOperation::objectToJson(JsonValue(record));
+}
+
+TEST_F(SavingTest, UnusableSavedGameIsKeptAsideOnceAndANewLevelZeroPuzzleStarts) {
+  const std::string text = EditedRecord([](JsonObject&) {});
+  const JsonArray clues = Orvek::Platform::ReadJson(text).AsObject().At("clue").AsArray();
+  auto repeatedClues = [&](std::size_t count) {
+    return EditedRecord([&](JsonObject& r) {
+      JsonArray many;
+      while (many.Count() < count) many.Add(clues[many.Count() % clues.Count()]);
+      r.Set("clue", JsonValue(std::move(many)));
+    });
+  };
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"garbage", "not json at all"},
       {"truncated", text.substr(0, text.size() / 2)},
@@ -90,10 +111,28 @@ TEST_F(SavingTest, UnusableSavedGameGivesANewLevelZeroPuzzle) {
       {"rejected by the record reader", R"({"level": 0, "mtx": ["A1,B9"], "clue": []})"},
       {"invalid UTF-8", std::string("{\"level\": \"\xff\xfe\"}")},
       {"empty", ""},
+      {"time beyond the float range", EditedRecord([](JsonObject& r) { r.Set("time", JsonValue(1e308)); })},
+      {"negative time", EditedRecord([](JsonObject& r) { r.Set("time", JsonValue(-5.0)); })},
+      {"no clues", EditedRecord([](JsonObject& r) { r.Set("clue", JsonValue(JsonArray{})); })},
+      {"level 99", EditedRecord([](JsonObject& r) { r.Set("level", JsonValue(99)); })},
+      {"level -1", EditedRecord([](JsonObject& r) { r.Set("level", JsonValue(-1)); })},
+      {"level 2147483647", EditedRecord([](JsonObject& r) { r.Set("level", JsonValue(2147483647)); })},
+      {"two categories of one item", R"({"level":0,"mtx":[["A1","B1"]],"clue":["A1==B1"]})"},
+      {"a category without text",
+       R"({"level":0,"mtx":[["Z1","B1","C1"],["Z2","B2","C2"],["Z3","B3","C3"],["Z4","B4","C4"]],"clue":["Z1==B1"]})"},
+      {"more clues than any level", repeatedClues(300)},
+      {"over 1 MB of valid clues", repeatedClues(130000)},
+      {"a history beyond any game", EditedRecord([](JsonObject& r) {
+         JsonArray undo;
+         for (int i = 0; i <= 100000; ++i) undo.Add(JsonValue(i % 2 ? 1000 : 2000));
+         r.Set("undo", JsonValue(std::move(undo)));
+       })},
   };
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
+    std::filesystem::remove(Dir() / "continue.bad");
     WriteContinue(bytes);
+    Orvek::Utility::CapturingLogSink log;
     Start();
     // The file existed, so this is no first start.
     EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
@@ -102,11 +141,34 @@ TEST_F(SavingTest, UnusableSavedGameGivesANewLevelZeroPuzzle) {
     EXPECT_EQ(board.CountCategory(), 3);
     EXPECT_EQ(board.CountItem(), 4);
     EXPECT_TRUE(board.History().empty());
-    // And the game goes on.
+    // Kept aside as it was, said once.
+    EXPECT_EQ(storage_test::ReadFile(Dir() / "continue.bad"), bytes);
+    EXPECT_FALSE(ContinueExists());
+    const auto warnings = log.Texts(Orvek::Utility::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Saved game continue unusable, kept as continue.bad : ", 0), 0u) << warnings[0];
+    EXPECT_TRUE(log.Texts(Orvek::Utility::LogLevel::Error).empty());
+    // And the game goes on, saving the new game at the next pause.
     ASSERT_TRUE(TapCell(GridPos(2, 0, 0, 0)));
     EXPECT_EQ(board.GetCellState(GridPos(2, 0, 0, 0)), CellState::XCheck);
+    engine->Pause();
+    EXPECT_EQ(LogicGrid(Orvek::Platform::ReadJson(ReadContinue()).AsObject()).GetCellState(GridPos(2, 0, 0, 0)),
+              CellState::XCheck);
+    EXPECT_EQ(storage_test::ReadFile(Dir() / "continue.bad"), bytes);
     Stop();
+    std::filesystem::remove(Dir() / "continue");
   }
+}
+
+TEST_F(SavingTest, AHandedRecordOutOfBoundsStartsTheLevelInstead) {
+  StartPlaying();
+  const std::string noClues = EditedRecord([](JsonObject& r) { r.Set("clue", JsonValue(JsonArray{})); });
+  root->SwapChildViewController(Game(), "InGame",
+                                JsonObject{{"data", Orvek::Platform::ReadJson(noClues)}, {"lv", JsonValue(1)}});
+  Settle();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  EXPECT_EQ(Game()->logicGrid->GetLevel(), 1);
+  EXPECT_EQ(static_cast<int>(Game()->CEntry->Parent()->ChildCount()), Game()->logicGrid->CountClue());
 }
 
 }  // namespace

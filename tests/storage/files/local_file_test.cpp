@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -50,7 +52,8 @@ class LocalFileTest : public ::testing::Test {
   static fs::path Path(const std::string& name) { return PrivateDir().path() / name; }
   static std::vector<std::string> FilesBeside(const std::string& name) {
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(Path(name).parent_path())) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(Path(name).parent_path()))
+      files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -109,15 +112,13 @@ TEST_F(LocalFileTest, AFolderIsNotAFile) {
 TEST_F(LocalFileTest, EveryOpenMode) {
   const struct {
     Mode mode;
-    bool existing;     // the file holds "abcdef" before the save
-    const char* after; // nullptr: opening fails with IOError
+    bool existing;      // the file holds "abcdef" before the save
+    const char* after;  // nullptr: opening fails with IOError
   } cases[] = {
-      {Mode::Create, true, "XY"},           {Mode::Create, false, "XY"},
-      {Mode::CreateNew, true, nullptr},     {Mode::CreateNew, false, "XY"},
-      {Mode::Open, true, "XYcdef"},         {Mode::Open, false, nullptr},
-      {Mode::OpenOrCreate, true, "XYcdef"}, {Mode::OpenOrCreate, false, "XY"},
-      {Mode::Truncate, true, "XY"},         {Mode::Truncate, false, nullptr},
-      {Mode::Append, true, "abcdefXY"},     {Mode::Append, false, "XY"},
+      {Mode::Create, true, "XY"},           {Mode::Create, false, "XY"},       {Mode::CreateNew, true, nullptr},
+      {Mode::CreateNew, false, "XY"},       {Mode::Open, true, "XYcdef"},      {Mode::Open, false, nullptr},
+      {Mode::OpenOrCreate, true, "XYcdef"}, {Mode::OpenOrCreate, false, "XY"}, {Mode::Truncate, true, "XY"},
+      {Mode::Truncate, false, nullptr},     {Mode::Append, true, "abcdefXY"},  {Mode::Append, false, "XY"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -156,8 +157,12 @@ TEST_F(LocalFileTest, WriteFailuresAreIOErrors) {
   CapturingLogSink log;
   EXPECT_EQ(LocalFile::Save(folder, B("data")), LocalFile::SaveIOFailure);
   EXPECT_EQ(LocalFile::Save(full, B("data"), false, Mode::Append), LocalFile::SaveIOFailure);
-  EXPECT_EQ(log.Texts(LogLevel::Error),
-            (std::vector<std::string>{"Save IO Error : " + folder, "Save IO Error : " + full}));
+  // Each with the system's reason.
+  const auto errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].rfind("Save IO Error : " + folder + " (cannot replace ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(std::strerror(EISDIR)), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[1], "Save IO Error : " + full + " (" + std::strerror(ENOSPC) + ")");
   EXPECT_EQ(FilesBeside(folder), (std::vector<std::string>{"busy", "full"}));
 }
 
@@ -237,7 +242,7 @@ TEST_F(LocalFileTest, SimpleCryptoIsASymmetricFixedScrambler) {
 
   // Non-ASCII keys count their UTF-8 bytes.
   Bytes d = plain, e = plain;
-  LocalFile::SimpleCrypto(d, "é");                    // 0xC3 + 0xA9
+  LocalFile::SimpleCrypto(d, "é");                      // 0xC3 + 0xA9
   LocalFile::SimpleCrypto(e, std::string("\x6D\xFF"));  // same sum
   EXPECT_EQ(d, e);
 
@@ -313,7 +318,8 @@ TEST_F(LocalFileAsyncTest, AFailureToOpenStillAnswersTheCallback) {
   const auto name = Name("exists");
   ASSERT_EQ(LocalFile::Save(name, B("x")), 0);
   std::int32_t code = 99;
-  LocalFile::SaveAsync(name, B("y"), [&](std::int32_t c) { code = c; }, false, Mode::CreateNew);
+  LocalFile::SaveAsync(
+      name, B("y"), [&](std::int32_t c) { code = c; }, false, Mode::CreateNew);
   Orvek::Platform::WaitForTasks();
   Orvek::Platform::MainQueue()->RunPending();
   EXPECT_EQ(code, LocalFile::SaveOtherFailure);

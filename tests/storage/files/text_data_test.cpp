@@ -69,11 +69,17 @@ TEST_F(TextDataTest, UnlistedLanguageSelectsTheFirstColumn) {
   EXPECT_EQ(TextData::GetCurrentLang(), "de");
 }
 
-TEST_F(TextDataTest, MissingIdAnswersItselfAndLogs) {
+TEST_F(TextDataTest, MissingIdAnswersItselfAndLogsOncePerId) {
   Table(R"({"": ["en"]})");
   CapturingLogSink log;
-  EXPECT_EQ(TextData::Text("NOPE{0}"), "NOPE{0}");
-  EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"unknown error : TextData.Text(NOPE{0})"});
+  // A label asks every frame until it has a text.
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(TextData::Text("NOPE{0}"), "NOPE{0}");
+    EXPECT_EQ(TextData::Text("OTHER"), "OTHER");
+  }
+  EXPECT_FALSE(TextData::Has("NOPE{0}"));
+  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"unknown error : TextData.Text(NOPE{0})",
+                                                                  "unknown error : TextData.Text(OTHER)"}));
 }
 
 TEST_F(TextDataTest, ReferencesAreExpanded) {
@@ -97,7 +103,7 @@ TEST_F(TextDataTest, ReferencesAreExpanded) {
   EXPECT_EQ(TextData::Text("self"), std::string(101, 'x') + "【self】");
 }
 
-TEST_F(TextDataTest, BrokenTablesRaiseFromTheLookupThatLoads) {
+TEST_F(TextDataTest, BrokenTablesRaiseFromALanguageChangeAndAreLoggedOnceByLookups) {
   const struct {
     const char* name;
     const char* json;  // nullptr: no resource at all
@@ -109,18 +115,50 @@ TEST_F(TextDataTest, BrokenTablesRaiseFromTheLookupThatLoads) {
       {"column too short", R"({"": ["en", "jp"], "OK": ["OK"]})"},
       {"not a string", R"({"": ["en", "jp"], "OK": ["OK", 3]})"},
       {"unknown reference", R"({"": ["en", "jp"], "OK": ["【NONE】", "【NONE】"]})"},
+      {"doubling reference", R"({"": ["en", "jp"], "OK": ["【OK】【OK】", "【OK】【OK】"]})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir_.path() / "Data/text.json");
     if (c.json) Table(c.json);
     TextData::Reset();
+    EXPECT_THROW(TextData::ChangeLanguage("jp"), Orvek::Utility::Error);
+
+    // A lookup that loads it reports the table once, then answers ids as themselves.
+    TextData::Reset();
     TextData::SetLanguage("jp");
-    EXPECT_THROW(TextData::Text("OK"), Orvek::Utility::Error);
+    CapturingLogSink log;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(TextData::Text("OK"), "OK");
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Text table not loaded : ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "unknown error : TextData.Text(OK)");
   }
-  // A failed load leaves nothing half loaded: the next lookup tries again.
+  // Choosing the language again loads the table anew.
   Table(R"({"": ["en", "jp"], "OK": ["OK", "了解"]})");
+  TextData::SetLanguage("jp");
   EXPECT_EQ(TextData::Text("OK"), "了解");
+}
+
+TEST_F(TextDataTest, AFailedLanguageChangeKeepsThePreviousLanguage) {
+  Table(R"({"": ["en", "jp"], "OK": ["OK", "了解"]})");
+  TextData::ChangeLanguage("en");
+  Table(R"({"": ["en", "jp"], "OK": ["OK"]})");
+  EXPECT_THROW(TextData::ChangeLanguage("jp"), Orvek::Utility::Error);
+  EXPECT_EQ(TextData::GetCurrentLang(), "en");
+  EXPECT_EQ(TextData::Text("OK"), "OK");
+  EXPECT_EQ(TextData::Text(""), "en");
+}
+
+TEST_F(TextDataTest, AReferenceThatDoublesIsRefusedWithItsId) {
+  // Each pass would double the text: 2^100 copies.
+  Table(R"({"": ["en"], "fine": ["ok"], "grow": ["【grow】【grow】"]})");
+  try {
+    TextData::ChangeLanguage("en");
+    ADD_FAILURE() << "no error";
+  } catch (const Orvek::Utility::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"grow\" expands beyond"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(TextDataTest, ProcSentenceCapitalisesOnlyEnglishLowercaseAscii) {

@@ -1,0 +1,89 @@
+#include "puzzle/game_record_bounds.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/json/json_operation.h"
+#include "puzzle/logic_grid.h"
+#include "storage/text_data.h"
+
+namespace LogicPuzzle {
+
+using Orvek::Utility::JsonArray;
+using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonType;
+using Orvek::Utility::JsonValue;
+
+namespace {
+
+// The value of a number of any width as a double; nullopt for anything else.
+std::optional<double> NumberOf(const JsonValue& v) {
+  switch (v.Type()) {
+    case JsonType::Double: return *v.TryGet<double>();
+    case JsonType::Float: return static_cast<double>(*v.TryGet<float>());
+    case JsonType::Int64: return static_cast<double>(*v.TryGet<std::int64_t>());
+    case JsonType::Int32: return static_cast<double>(*v.TryGet<std::int32_t>());
+    case JsonType::Int16: return static_cast<double>(*v.TryGet<std::int16_t>());
+    case JsonType::Int8: return static_cast<double>(*v.TryGet<std::int8_t>());
+    case JsonType::UInt8: return static_cast<double>(*v.TryGet<std::uint8_t>());
+    default: return std::nullopt;
+  }
+}
+
+std::string Count(std::size_t n) { return std::to_string(n); }
+
+}  // namespace
+
+std::optional<std::string> GameRecordBounds::CheckRecord(const JsonObject& record) {
+  if (const JsonValue* level = record.Find("level")) {
+    const std::optional<double> lv = NumberOf(*level);
+    if (!lv || !(*lv >= 0 && *lv <= 3) || *lv != std::trunc(*lv))
+      return "level " + Orvek::Utility::JsonOperation::objectToJson(*level) + " is not 0 to 3";
+  }
+  if (const JsonValue* time = record.Find("time"); time && !time->IsNull()) {
+    // The clock is a float; a double beyond its range would read as infinity.
+    const std::optional<double> t = NumberOf(*time);
+    if (!t || !std::isfinite(*t) || *t < 0 || *t > static_cast<double>(std::numeric_limits<float>::max()))
+      return "time " + Orvek::Utility::JsonOperation::objectToJson(*time) + " is not a play time";
+  }
+  const JsonValue* clue = record.Find("clue");
+  if (const JsonArray* clues = clue ? clue->TryGet<JsonArray>() : nullptr) {
+    if (clues->Count() == 0) return std::string("no clues");
+    if (clues->Count() > kMaxClues) return Count(clues->Count()) + " clues, more than " + Count(kMaxClues);
+  }
+  const JsonValue* undo = record.Find("undo");
+  if (const JsonArray* history = undo ? undo->TryGet<JsonArray>() : nullptr; history && history->Count() > kMaxHistory)
+    return Count(history->Count()) + " history entries, more than " + Count(kMaxHistory);
+  const JsonValue* mtx = record.Find("mtx");
+  if (const JsonArray* rows = mtx ? mtx->TryGet<JsonArray>() : nullptr) {
+    // Rows are answer groups (one per item), columns categories.
+    if (rows->Count() < static_cast<std::size_t>(kMinItems) || rows->Count() > static_cast<std::size_t>(kMaxItems))
+      return Count(rows->Count()) + " items, not " + std::to_string(kMinItems) + " to " + std::to_string(kMaxItems);
+    for (const JsonValue& row : *rows) {
+      const JsonArray* items = row.TryGet<JsonArray>();
+      if (items && (items->Count() < static_cast<std::size_t>(kMinCategories) ||
+                    items->Count() > static_cast<std::size_t>(kMaxCategories)))
+        return Count(items->Count()) + " categories, not " + std::to_string(kMinCategories) + " to " +
+               std::to_string(kMaxCategories);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> GameRecordBounds::CheckBoard(const LogicGrid& board) {
+  if (board.CountCategory() < kMinCategories || board.CountCategory() > kMaxCategories ||
+      board.CountItem() < kMinItems || board.CountItem() > kMaxItems)
+    return "a board of " + std::to_string(board.CountCategory()) + " x " + std::to_string(board.CountItem());
+  if (board.CountClue() == 0) return std::string("no clues");
+  for (int c = 0; c < board.CountCategory(); ++c) {
+    const std::string category = board.GetCategory(c).ToString();
+    if (!Orvek::TextData::Has(category)) return "category " + category + " has no text";
+    for (int i = 0; i < board.CountItem(); ++i) {
+      const std::string item = board.GetCategoryItem(c, i).ToString();
+      if (!Orvek::TextData::Has(item)) return "item " + item + " has no text";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace LogicPuzzle
