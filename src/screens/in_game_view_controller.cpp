@@ -877,7 +877,9 @@ void InGameViewController::OnFrame() {
 }
 
 void InGameViewController::SaveData() {
-  if (!logicGrid) return;
+  // A screen on its way out (swapped for a restart or the next puzzle) no longer holds
+  // the game: the one that replaces it saves.
+  if (!logicGrid || (manager && manager->GetStackIndex(this) < 0)) return;
   const std::string text = JsonOperation::objectToJson(JsonValue(logicGrid->SerializeDictionary()));
   try {
     LocalFile::Save(kContinueFile, Orvek::Bytes(text.begin(), text.end()));

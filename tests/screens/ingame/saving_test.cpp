@@ -85,6 +85,29 @@ TEST_F(SavingTest, SolvedSavedGameOpensTheResultAgain) {
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
 }
 
+TEST_F(SavingTest, APauseDuringTheRestartOrNextSwapSavesTheNewGame) {
+  for (const char* result : {"Restart", "Next"}) {
+    SCOPED_TRACE(result);
+    StartPlaying();
+    InGameViewController* old = Game();
+    old->SetCell(GridPos(1, 0, 0, 0), CellState::XCheck);
+    engine->Steps(30, 1.0f / 60);
+    ASSERT_TRUE(old->OnResult(nullptr, JsonValue(result)));
+    engine->Step();
+    // Mid-fade: both screens are in the scene and both hear the pause.
+    ASSERT_FALSE(root->IsReadyTransition());
+    InGameViewController* fresh = Game();
+    ASSERT_NE(fresh, old);
+    engine->Pause();
+    ASSERT_TRUE(ContinueExists());
+    EXPECT_EQ(ReadContinue(),
+              Orvek::Utility::JsonOperation::objectToJson(JsonValue(fresh->logicGrid->SerializeDictionary())));
+    EXPECT_TRUE(LogicGrid(Orvek::Platform::ReadJson(ReadContinue()).AsObject()).History().empty());
+    Stop();
+    std::filesystem::remove(Dir() / "continue");
+  }
+}
+
 // The record of a level-2 game with one mark, changed by edit.
 std::string EditedRecord(const std::function<void(JsonObject&)>& edit) {
   LogicGrid good(2, LogicPuzzle::PuzzleData(5, 5, LogicPuzzle::RandomizerXorshift(9)));
