@@ -91,7 +91,9 @@ class DrawEncoder {
       }
       Push(item.fontSize, item.lineHeight, static_cast<float>(item.lines.size()));
       for (const auto& line : item.lines) {
-        Push(line.x, line.y, static_cast<float>(line.runs.size()));
+        // height > 0 marks a cell of vertical text, centred in its box and turned on its own.
+        Push(line.x, line.y, line.width, line.height, static_cast<float>(line.quarterTurns & 3),
+             static_cast<float>(line.runs.size()));
         for (const auto& run : line.runs) Push(Id(run.text), run.bold ? 1 : 0);
       }
     }

@@ -217,10 +217,23 @@ mergeInto(LibraryManager.library, {
         ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
         ctx.textBaseline = 'alphabetic';
         for (let l = 0; l < lines; l++) {
-          let lx = x + f[i];
-          const ly = y + f[i + 1] + (lineHeight > 0 ? (lineHeight - boxH) / 2 : 0) + font.ascent;
-          const runs = f[i + 2];
-          i += 3;
+          const cx = x + f[i], cy = y + f[i + 1], cw = f[i + 2], ch = f[i + 3], cellTurns = f[i + 4];
+          const runs = f[i + 5];
+          i += 6;
+          let lx = cx;
+          let ly = cy + (lineHeight > 0 ? (lineHeight - boxH) / 2 : 0) + font.ascent;
+          const cell = ch > 0;
+          if (cell) {
+            // A cell of vertical text: the runs centred in (cx, cy, cw, ch), turned on
+            // their own (counter-clockwise quarter turns, as the item's).
+            let total = 0;
+            for (let k = 0; k < runs; k++) total += LG.width(S[f[i + 2 * k]], f[i + 2 * k + 1] === 1, size);
+            ctx.save();
+            ctx.translate(cx + cw / 2, cy + ch / 2);
+            if (cellTurns) ctx.rotate(-cellTurns * Math.PI / 2);
+            lx = -total / 2;
+            ly = -boxH / 2 + font.ascent;
+          }
           for (let k = 0; k < runs; k++) {
             const s = S[f[i]], bold = f[i + 1] === 1;
             i += 2;
@@ -228,6 +241,7 @@ mergeInto(LibraryManager.library, {
             ctx.fillText(s, lx, ly);
             lx += LG.width(s, bold, size);
           }
+          if (cell) ctx.restore();
         }
       }
       ctx.restore();
