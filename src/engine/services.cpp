@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "base/log.h"
 #include "base/utf8.h"
@@ -44,6 +45,20 @@ std::optional<Vec2>& PointerNow() {
 
 std::optional<Vec2> Pointer::Position() { return PointerNow(); }
 void Pointer::SetPosition(std::optional<Vec2> screenPoint) { PointerNow() = screenPoint; }
+
+namespace {
+float& NextWake() {
+  static float next = -1;
+  return next;
+}
+}  // namespace
+
+void Wake::Within(float seconds) {
+  float& next = NextWake();
+  seconds = std::max(seconds, 0.0f);
+  if (next < 0 || seconds < next) next = seconds;
+}
+float Wake::TakeNext() { return std::exchange(NextWake(), -1.0f); }
 
 // ---------------------------------------------------------------- time
 

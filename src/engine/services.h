@@ -66,6 +66,15 @@ std::optional<Vec2> Position();
 void SetPosition(std::optional<Vec2> screenPoint);
 }  // namespace Pointer
 
+namespace Wake {
+// Something will change on screen in this many seconds with no input (a clock's next
+// tick): an idle backend wakes by then to step and draw it.
+void Within(float seconds);
+// Backend side: the soonest wake asked for since the last call, in seconds; negative
+// when none was asked for.
+float TakeNext();
+}  // namespace Wake
+
 // ---------------------------------------------------------------- time
 
 namespace FrameTime {

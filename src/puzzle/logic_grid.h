@@ -139,6 +139,7 @@ class LogicGrid {
   float PlayTimeSeconds() const noexcept { return playTime; }
   // "hh:mm:ss".
   std::string GetPlayTime() const;
+  float PlaySeconds() const noexcept { return playTime; }
 
   // The history, oldest entry first.
   const std::vector<StepAction>& History() const noexcept { return undoStack; }

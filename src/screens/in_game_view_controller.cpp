@@ -29,6 +29,7 @@
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
 #include "screens/mute_button.h"
+#include "screens/scroll_cue.h"
 #include "screens/theme_button.h"
 #include "screens/saved_game.h"
 #include "storage/asset_manager.h"
@@ -271,6 +272,12 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   // The arrangement for the window's shape depends on the board just built.
   if (auto* layout = GetComponent<InGameLayout>()) layout->Arrange();
   if (aids_) aids_->Refresh();
+
+  // The clue count in the corner of the list, which shows when it scrolls and fades.
+  if (auto* cue = cEntry->GetComponentInParent<ScrollCue>()) {
+    if (cursorColor) cue->captionColor = cursorColor->color;
+    cue->SetCaption(Orvek::Utility::Format(TextData::Text("CLUECOUNT"), logicGrid->CountClue()));
+  }
 
   cursor_.emplace(categoryCount, itemCount);
   cellRing_ = Platform::Ref<GameObject>(MakeRing("Cursor"));
@@ -871,6 +878,9 @@ void InGameViewController::OnFrame() {
   // The time a full-screen ad covers the board is not play time.
   if (Platform::Ads::FullScreenAdShowing()) return;
   logicGrid->UpdateTime(Platform::FrameTime::Delta());
+  // The shown clock changes at the next whole second; an idle window need not wake before.
+  const float seconds = logicGrid->PlaySeconds();
+  Platform::Wake::Within(std::floor(seconds) + 1.0f - seconds + 0.002f);
   if (!TimeText) return;
   std::string shown = logicGrid->GetPlayTime();
   if (shown != TimeText->Text()) TimeText->SetText(std::move(shown));

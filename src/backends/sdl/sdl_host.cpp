@@ -404,8 +404,11 @@ void Host::Run() {
   while (!m.quit) {
     SDL_Event e;
     bool changed = false;
-    // Idle or paused: sleep in the event wait; a tenth of a second keeps clocks current.
-    if (m.paused ? SDL_WaitEventTimeout(&e, 250) : idle ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+    // Idle or paused: sleep in the event wait, until the next change the game expects
+    // (its clock's next second) and at most a second.
+    const float wake = Wake::TakeNext();
+    const int idleMs = wake < 0 ? 1000 : std::clamp(static_cast<int>(std::ceil(wake * 1000)), 1, 1000);
+    if (m.paused ? SDL_WaitEventTimeout(&e, 250) : idle ? SDL_WaitEventTimeout(&e, idleMs) : SDL_PollEvent(&e)) {
       changed |= m.Handle(e);
       while (SDL_PollEvent(&e)) changed |= m.Handle(e);
     }

@@ -8,6 +8,7 @@
 #include "engine/ui_layout.h"
 #include "ingame_fixture.h"
 #include "screens/in_game_layout.h"
+#include "screens/scroll_cue.h"
 
 namespace InGameTest {
 namespace {
@@ -97,6 +98,40 @@ TEST_F(LayoutTest, LinesStayAPixelWideOnSmallUprightWindows) {
     const float gap = b.x - a.XMax();
     EXPECT_GE(gap, 0.99f);
     EXPECT_NEAR(gap, std::round(gap), 0.05f) << "a line of whole pixels draws evenly";
+  }
+}
+
+}  // namespace
+}  // namespace InGameTest
+
+namespace InGameTest {
+namespace {
+
+TEST_F(LayoutTest, TheClueListShowsItsCountAndWhatItHides) {
+  StartLevel(1);
+  auto* cue = Game()->CEntry->GetComponentInParent<LogicPuzzle::ScrollCue>();
+  ASSERT_NE(cue, nullptr);
+  const int clues = Game()->logicGrid->CountClue();
+  EXPECT_EQ(Game()->Object()->Find("Clues/Caption")->GetComponent<Orvek::Platform::TextLabel>()->Text(),
+            std::to_string(clues) + " clues");
+  ASSERT_TRUE(cue->Overflowing()) << "a level-1 list is longer than the upright panel";
+  EXPECT_TRUE(Game()->Object()->Find("Clues/Thumb")->ActiveSelf());
+  EXPECT_TRUE(cue->FadeBelow());
+  EXPECT_FALSE(cue->FadeAbove());
+  Game()->Object()->Find("Clues")->GetComponent<Orvek::Platform::ScrollView>()->SetNormalizedPosition({0, 0});
+  Settle(1);
+  EXPECT_TRUE(cue->FadeAbove());
+  EXPECT_FALSE(cue->FadeBelow());
+
+  // A wide full-HD window shows every clue of level 0 and 1 at once.
+  for (int level : {1, 0}) {
+    SCOPED_TRACE(level);
+    Stop();
+    StartLevel(level);
+    Resize({1920, 1080});
+    cue = Game()->CEntry->GetComponentInParent<LogicPuzzle::ScrollCue>();
+    EXPECT_FALSE(cue->Overflowing());
+    EXPECT_FALSE(Game()->Object()->Find("Clues/Thumb")->ActiveSelf());
   }
 }
 
