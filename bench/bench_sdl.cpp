@@ -1,11 +1,22 @@
 // The desktop host drawing a 2,000-object widget tree at 1080x1920 with the software
 // renderer offscreen: one frame is the engine step (updates, layout) plus drawing.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "backends/sdl/sdl_host.h"
+#include "base/json/json_operation.h"
+#include "engine/templates.h"
 #include "engine/ui.h"
+#include "platform/android.h"
+#include "platform/resource_store.h"
+#include "platform/settings.h"
+#include "puzzle/logic_grid.h"
+#include "puzzle/puzzle_data.h"
+#include "puzzle/randomizer_xorshift.h"
 
 using namespace Orvek::Platform;
 
@@ -67,6 +78,33 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of the real game at 1280x720 on the level-3 board while a tween plays (the
+// hint's pulsing cell under the hint card): step, layout and drawing.
+void BM_Level3TweenFrame(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("logicgrid_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  LogicPuzzle::LogicGrid board(3, LogicPuzzle::PuzzleData(6, 5, LogicPuzzle::RandomizerXorshift(11)));
+  std::ofstream(dir / "continue") << Orvek::Utility::JsonOperation::objectToJson(
+      Orvek::Utility::JsonValue(board.SerializeDictionary()));
+  Android::SetFilesDir(dir.string());
+  Settings::Reload();
+  ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
+  {
+    Sdl::HostOptions o;
+    o.offscreen = true;
+    o.width = 1280;
+    o.height = 720;
+    Sdl::Host host(o);
+    Templates::Load("Scenes/Main")->Instantiate();
+    for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
+    host.PressKey("shift+h");
+    for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
+    for (auto _ : state) host.Frame(1.0f / 60);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Level3TweenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
