@@ -50,6 +50,18 @@ std::optional<Container> ReadWhole(const fs::path& file, std::string_view path) 
   return out;
 }
 
+// Whether file, with every link in its path followed, is still under root. The path
+// text is checked already; a link inside the root may still point anywhere.
+bool InsideRoot(const fs::path& root, const fs::path& file) {
+  std::error_code ec;
+  const fs::path realRoot = fs::canonical(root, ec);
+  if (ec) return false;
+  const fs::path realFile = fs::canonical(file, ec);
+  if (ec) return false;
+  const fs::path rel = realFile.lexically_relative(realRoot);
+  return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
 std::string Dotted(std::string_view ext) {
   if (!ext.empty() && ext.front() == '.') return std::string(ext);
   return "." + std::string(ext);
@@ -79,19 +91,31 @@ bool ResourceStore::IsSafePath(std::string_view path) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t slash = path.find('/', start);
-    const std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view segment =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }
 }
 
-std::optional<fs::path> ResourceStore::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
+                                               std::initializer_list<std::string_view> extensions) {
   if (!IsSafePath(path)) {
     Utility::Log::Warning("Refused resource path : {0}", std::string(path));
     return std::nullopt;
   }
   const fs::path root = ResourceRoot();
+  std::optional<fs::path> file = Find(root, path, extensions);
+  if (file && !InsideRoot(root, *file)) {
+    Utility::Log::Warning("Refused resource path : {0} (leads out of the resource root)", std::string(path));
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<fs::path> ResourceStore::Find(const fs::path& root, std::string_view path,
+                                            std::initializer_list<std::string_view> extensions) {
   const fs::path exact = root / fs::path(std::string(path));
   if (IsRegularFile(exact)) return exact;
 
@@ -125,14 +149,15 @@ bool ResourceStore::Exists(std::string_view path, std::initializer_list<std::str
   return Resolve(path, extensions).has_value();
 }
 
-std::optional<std::string> ResourceStore::LoadText(std::string_view path, std::initializer_list<std::string_view> extensions) {
+std::optional<std::string> ResourceStore::LoadText(std::string_view path,
+                                                   std::initializer_list<std::string_view> extensions) {
   const auto file = Resolve(path, extensions);
   if (!file) return std::nullopt;
   return ReadWhole<std::string>(*file, path);
 }
 
 std::optional<std::vector<std::uint8_t>> ResourceStore::LoadBytes(std::string_view path,
-                                                                   std::initializer_list<std::string_view> extensions) {
+                                                                  std::initializer_list<std::string_view> extensions) {
   const auto file = Resolve(path, extensions);
   if (!file) return std::nullopt;
   return ReadWhole<std::vector<std::uint8_t>>(*file, path);

@@ -4,7 +4,9 @@
 // and assets name them ("Data/text" finds "Data/text.json").
 //
 // A path that could leave the root is refused: absolute paths, "." or ".." segments,
-// empty segments, backslashes, ":" and control characters including NUL. A refused
+// empty segments, backslashes, ":" and control characters including NUL, and a path
+// that symbolic links lead out of the root (a link inside it to a file or a folder
+// outside). A refused
 // path answers nullopt and logs a warning; a path that is merely missing answers
 // nullopt silently. Safe from any thread.
 #include <cstdint>
@@ -41,6 +43,11 @@ class ResourceStore {
                                              std::initializer_list<std::string_view> extensions = {});
   static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path,
                                                             std::initializer_list<std::string_view> extensions = {});
+
+ private:
+  // The file a safe path names under root, links not yet checked.
+  static std::optional<std::filesystem::path> Find(const std::filesystem::path& root, std::string_view path,
+                                                   std::initializer_list<std::string_view> extensions);
 };
 
 }  // namespace Orvek::Platform

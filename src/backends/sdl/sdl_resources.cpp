@@ -4,6 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "base/log.h"
 
@@ -15,6 +19,23 @@ bool LooksLikeSvg(const std::string& bytes) {
   std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 512));
   return head.find("<svg") != std::string_view::npos;
 }
+// The size a PNG declares in its header, read before anything is decoded; nullopt for
+// other formats.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::string& bytes) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return std::nullopt;
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return std::make_pair(be32(16), be32(20));
+}
+
+bool TooLarge(std::uint64_t w, std::uint64_t h) { return w > SpriteCache::kMaxSide || h > SpriteCache::kMaxSide; }
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, ByteReader reader) : renderer_(renderer), reader_(std::move(reader)) {}
@@ -40,9 +61,22 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   // Bitmaps do not depend on the drawn size.
   auto key = svg ? std::make_tuple(path, std::max(1, width), std::max(1, height)) : std::make_tuple(path, 0, 0);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  // A small file can hold a huge image; decoding it would cost width x height x 4 bytes.
+  std::uint64_t w = svg ? static_cast<std::uint64_t>(std::get<1>(key)) : 0;
+  std::uint64_t h = svg ? static_cast<std::uint64_t>(std::get<2>(key)) : 0;
+  if (!svg)
+    if (auto size = PngSize(src->second)) std::tie(w, h) = *size;
+  if (TooLarge(w, h)) return Refuse(path, w, h);
   SDL_RWops* rw = SDL_RWFromConstMem(src->second.data(), static_cast<int>(src->second.size()));
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
+  if (surface && TooLarge(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h))) {
+    // Another bitmap format, told only once decoded: at least no texture of it.
+    w = static_cast<std::uint64_t>(surface->w);
+    h = static_cast<std::uint64_t>(surface->h);
+    SDL_FreeSurface(surface);
+    return Refuse(path, w, h);
+  }
   SDL_Texture* tex = nullptr;
   if (surface) {
     tex = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -56,6 +90,12 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   textures_[key] = tex;
   return tex;
+}
+
+SDL_Texture* SpriteCache::Refuse(const std::string& path, std::uint64_t w, std::uint64_t h) {
+  Orvek::Utility::Log::Warning("Sprite too large: {0} ({1} x {2}, more than {3} a side)", path, w, h, kMaxSide);
+  failed_[path] = true;
+  return nullptr;
 }
 
 AudioPlayer::AudioPlayer(ByteReader reader) : reader_(std::move(reader)) {

@@ -3,6 +3,7 @@
 // backend never knows where resources live.
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,11 +26,16 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
+  // The largest image side decoded or rasterised: 4096 x 4096 x 4 bytes is 64 MB.
+  static constexpr std::uint64_t kMaxSide = 4096;
+
   // The texture for a sprite drawn at width x height pixels; null when the sprite is
-  // missing or unreadable (logged once per name).
+  // missing, unreadable or larger than kMaxSide a side (a PNG is measured by its header
+  // before it is decoded, an SVG by the drawn size); logged once per name.
   SDL_Texture* Get(const std::string& path, int width, int height);
 
  private:
+  SDL_Texture* Refuse(const std::string& path, std::uint64_t w, std::uint64_t h);
   SDL_Renderer* renderer_;
   ByteReader reader_;
   std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;

@@ -1,7 +1,11 @@
+#include "backends/sdl/sdl_resources.h"
+
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "backends/sdl/sdl_resources.h"
+#include <map>
+
 #include "base/log.h"
 
 using namespace Orvek::Platform::Sdl;
@@ -35,4 +39,43 @@ TEST(SpriteCache, RasterisesSvgAtTheDrawnSizeAndReportsMissingOnce) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+TEST(SpriteCache, ImagesBeyondTheSizeLimitAreRefusedUndecoded) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  // PNGs of 4096 and 4097 pixels a side (one row: small to make, cheap to decode).
+  auto png = [](int width) {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string bytes(1 << 20, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(image, rw, 0), 0);
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(image);
+    return bytes;
+  };
+  const std::map<std::string, std::string> files = {
+      {"Sprites/wide", png(4097)},
+      {"Sprites/edge", png(4096)},
+      {"Sprites/box.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)"},
+  };
+  {
+    SpriteCache sprites(renderer, [&](const std::string& path) -> std::optional<std::string> {
+      auto it = files.find(path);
+      return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+    Orvek::Utility::CapturingLogSink log;
+    EXPECT_NE(sprites.Get("Sprites/edge", 8, 8), nullptr);
+    EXPECT_EQ(sprites.Get("Sprites/wide", 8, 8), nullptr);
+    EXPECT_EQ(sprites.Get("Sprites/wide", 8, 8), nullptr);
+    EXPECT_EQ(sprites.Get("Sprites/box.svg", 5000, 10), nullptr);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Sprite too large: Sprites/wide (4097 x 1, more than 4096 a side)",
+                                        "Sprite too large: Sprites/box.svg (5000 x 10, more than 4096 a side)"}));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }

@@ -54,9 +54,22 @@ TEST_F(ResourceStoreTest, MissingResourcesAnswerNothingQuietly) {
 
 TEST_F(ResourceStoreTest, PathsThatCouldLeaveTheRootAreRefused) {
   const std::string refused[] = {
-      "",       "../secret",     "../secret.json", "Data/../../secret", "/etc/passwd", "Data/./text",
-      "Data//text", "Data/text/", "..",          ".",                 "..\\secret",  "Data\\..\\..\\secret",
-      "C:/secret", std::string("Data/text\0.json", 15), "Data/\ttext", "~/../secret/..",
+      "",
+      "../secret",
+      "../secret.json",
+      "Data/../../secret",
+      "/etc/passwd",
+      "Data/./text",
+      "Data//text",
+      "Data/text/",
+      "..",
+      ".",
+      "..\\secret",
+      "Data\\..\\..\\secret",
+      "C:/secret",
+      std::string("Data/text\0.json", 15),
+      "Data/\ttext",
+      "~/../secret/..",
   };
   for (const auto& path : refused) {
     SCOPED_TRACE(path);
@@ -68,6 +81,34 @@ TEST_F(ResourceStoreTest, PathsThatCouldLeaveTheRootAreRefused) {
   for (const char* path : {"Data/text", "a.b/c..d", "~x/y", "Sprites/cell.png"}) {
     EXPECT_TRUE(ResourceStore::IsSafePath(path)) << path;
   }
+}
+
+TEST_F(ResourceStoreTest, LinksThatLeadOutOfTheRootAreRefused) {
+  const fs::path root = outside_.path() / "res";
+  outside_.Write("elsewhere/Data/more.json", "outside too");
+  fs::create_symlink(outside_.path() / "secret.json", root / "Data/secret.json");
+  fs::create_symlink(outside_.path() / "elsewhere/Data", root / "Linked");
+  fs::create_symlink("../../secret.json", root / "Sprites/up.json");
+  // Links that stay inside are followed.
+  fs::create_symlink(root / "Data/text.json", root / "Data/alias.json");
+  fs::create_symlink("../Data", root / "Sprites/data");
+
+  for (const char* path : {"Data/secret", "Data/secret.json", "Linked/more", "Sprites/up"}) {
+    SCOPED_TRACE(path);
+    CapturingLogSink log;
+    EXPECT_EQ(ResourceStore::LoadText(path), std::nullopt);
+    EXPECT_EQ(ResourceStore::Exists(path), false);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "Refused resource path : " + std::string(path) + " (leads out of the resource root)");
+  }
+  EXPECT_EQ(ResourceStore::LoadText("Data/alias"), "{}");
+  EXPECT_EQ(ResourceStore::LoadText("Sprites/data/text"), "{}");
+  // A root reached through a link of its own is still the root.
+  fs::create_symlink(root, outside_.path() / "root-link");
+  ResourceStore::SetResourceRoot(outside_.path() / "root-link");
+  EXPECT_EQ(ResourceStore::LoadText("Data/text"), "{}");
+  EXPECT_EQ(ResourceStore::LoadText("Data/secret"), std::nullopt);
 }
 
 TEST(ResourceRootTest, OverrideThenEnvironmentThenBesideTheBuild) {
