@@ -3,14 +3,14 @@
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev rapidjson-dev libsimdjson-dev
+  nlohmann-json3-dev libcli11-dev rapidjson-dev libsimdjson-dev libfast-float-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev fonts-noto-cjk python3
   libcairo2-dev libpango1.0-dev poppler-utils
 )
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build (scripts/web.sh) and its tests in a headless browser.
-WEB_PACKAGES=(emscripten chromium nlohmann-json3-dev python3)
+WEB_PACKAGES=(emscripten chromium nlohmann-json3-dev libfast-float-dev python3)
 # Validating the shipped files (metainfo, desktop entry, manual pages), building the
 # Debian package (dpkg-shlibdeps) and checking it against Debian policy (lintian).
 PACKAGING_PACKAGES=(appstream desktop-file-utils man-db dpkg-dev lintian)

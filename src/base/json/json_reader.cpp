@@ -1,14 +1,26 @@
 #include "base/json/json_reader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/errors.h"
+#include "base/json/json_number.h"
+#include "base/utf8.h"
+
+namespace Orvek::Utility {
+
+struct JsonTreeAccess {
+  static JsonArray::Storage& Items(JsonArray& a) { return *a.items_; }
+  static JsonObject::Storage& Entries(JsonObject& o) { return o.EntriesToFill(); }
+};
+
+}  // namespace Orvek::Utility
 
 namespace Orvek::Platform {
 
@@ -16,167 +28,670 @@ namespace {
 
 using Orvek::Utility::JsonArray;
 using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonTreeAccess;
 using Orvek::Utility::JsonValue;
 using Orvek::Utility::ParseError;
 
-// Builds the tree bottom-up on an explicit stack. The members of an open container are
-// gathered in a buffer kept per depth and reused, and the container is made with its
-// exact size when it closes: no container grows element by element, and no pointer
-// into a growing container is ever held.
-class TreeBuilder {
- public:
-  using number_integer_t = std::int64_t;
-  using number_unsigned_t = std::uint64_t;
-  using number_float_t = double;
-  using string_t = std::string;
-  using binary_t = nlohmann::json::binary_t;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Up to this many keys an object's repeated keys are found by a scan behind a
+// 64-bit filter; past it by a hash map.
+constexpr std::size_t kScannedKeys = 32;
+// Reused stacks shrink back when a read left them larger than this many entries.
+constexpr std::size_t kKeptCapacity = 1 << 14;
 
-  bool null() { return Put(JsonValue()); }
-  bool boolean(bool v) { return Put(JsonValue(v)); }
-  bool number_integer(number_integer_t v) { return Put(JsonValue(static_cast<long long>(v))); }
-  bool number_unsigned(number_unsigned_t v) {
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      return Put(JsonValue(static_cast<double>(v)));
-    return Put(JsonValue(static_cast<long long>(v)));
+// Bytes a string holds as they are: printable ASCII other than '"' and '\'.
+struct PlainTable {
+  bool plain[256] = {};
+  constexpr PlainTable() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
   }
-  bool number_float(number_float_t v, const string_t&) { return Put(JsonValue(v)); }
-  // Copied, not moved: the lexer reuses its buffer, which keeps its capacity this way.
-  bool string(string_t& v) { return Put(JsonValue(v)); }
-  bool binary(binary_t&) { return false; }  // never produced by the text format
+};
+constexpr PlainTable kPlain;
 
-  bool start_object(std::size_t) { return Open(true); }
-  bool key(string_t& k) {
-    Level& top = levels_[depth_ - 1];
-    top.members.emplace_back(k, JsonValue());
-    return true;
-  }
-  bool end_object() {
-    Level& top = levels_[--depth_];
-    JsonObject obj;
-    obj.Reserve(top.members.size());
-    // Set keeps a repeated key in its first place with the last value.
-    for (auto& [k, v] : top.members) obj.Set(k, std::move(v));
-    top.members.clear();
-    return Put(JsonValue(std::move(obj)));
-  }
-  bool start_array(std::size_t) { return Open(false); }
-  bool end_array() {
-    Level& top = levels_[--depth_];
-    JsonArray arr;
-    arr.Reserve(top.elements.size());
-    for (auto& v : top.elements) arr.Add(std::move(v));
-    top.elements.clear();
-    return Put(JsonValue(std::move(arr)));
-  }
+inline bool IsPlain(char c) { return kPlain.plain[static_cast<unsigned char>(c)]; }
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-    errorPosition_ = position;
-    errorText_ = ex.what();
-    return false;
+// True when one of the eight bytes is not plain (a quote, a backslash, a control
+// character or a byte of a multi-byte sequence). May not say which.
+inline bool HasSpecialByte(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((w & kHigh) | zeroByte(w ^ (kOnes * '"')) | zeroByte(w ^ (kOnes * '\\')) |
+          ((w - kOnes * 0x20) & ~w & kHigh)) != 0;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// What the reader expects where a token does not fit, as its message names it.
+enum class Expect { Value, End, ArrayEnd, ObjectEnd, Key, Colon };
+
+const char* ExpectText(Expect e) {
+  switch (e) {
+    case Expect::Value: return "'[', '{', or a literal";
+    case Expect::End: return "end of input";
+    case Expect::ArrayEnd: return "']'";
+    case Expect::ObjectEnd: return "'}'";
+    case Expect::Key: return "string literal";
+    case Expect::Colon: return "':'";
   }
+  return "";
+}
 
-  bool TooDeepFailure() const noexcept { return tooDeep_; }
-  std::size_t ErrorPosition() const noexcept { return errorPosition_; }
-  const std::string& ErrorText() const noexcept { return errorText_; }
-  JsonValue TakeResult() { return std::move(result_); }
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using KeyIndex = std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>>;
 
- private:
-  struct Level {
-    bool isObject = false;
-    std::vector<JsonObject::Entry> members;  // the last one's value is filled by Put
-    std::vector<JsonValue> elements;
+// A member read but not yet placed: a scalar in place, a string or container as its
+// position on the stack of its kind. Kept plain so that the stack moves and shrinks
+// without running JsonValue's moves and destructors.
+struct Slot {
+  enum class Kind : std::uint8_t { Null, Bool, Int64, Double, String, Array, Object } kind = Kind::Null;
+  union {
+    bool b;
+    std::int64_t i;
+    double d;
+    std::size_t index;
   };
-
-  bool Open(bool isObject) {
-    if (depth_ >= kMaxJsonDepth) {
-      tooDeep_ = true;
-      return false;
-    }
-    if (depth_ == levels_.size()) levels_.emplace_back();
-    levels_[depth_++].isObject = isObject;
-    return true;
-  }
-
-  bool Put(JsonValue v) {
-    if (depth_ == 0) {
-      result_ = std::move(v);
-      return true;
-    }
-    Level& top = levels_[depth_ - 1];
-    if (top.isObject)
-      top.members.back().second = std::move(v);
-    else
-      top.elements.push_back(std::move(v));
-    return true;
-  }
-
-  std::vector<Level> levels_;
-  std::size_t depth_ = 0;
-  JsonValue result_;
-  bool tooDeep_ = false;
-  std::size_t errorPosition_ = 0;
-  std::string errorText_;
 };
 
-// Offset of the bracket that opens level kMaxJsonDepth + 1. Only called once the parser
-// has accepted everything before that bracket, so strings are well formed up to it.
-std::size_t OffsetOfTooDeepBracket(std::string_view text) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
+// An open array or object. Its members wait on the reader's stacks from the bases on,
+// and become the container, with its exact size, when it closes.
+struct Frame {
+  bool isObject = false;
+  std::size_t slotBase = 0;
+  std::size_t keyBase = 0;
+  std::size_t stringBase = 0;
+  std::size_t arrayBase = 0;
+  std::size_t objectBase = 0;
+  std::uint64_t keyFilter = 0;         // one bit per key hash, for objects
+  std::size_t pendingSlot = kNone;     // a repeated key's first place, filled by the next value
+  std::unique_ptr<KeyIndex> keyIndex;  // past kScannedKeys
+};
+
+// The stacks survive from one read to the next on the same thread so that reading many
+// small documents does not grow them again each time.
+struct Stacks {
+  std::vector<Slot> slots;
+  std::vector<std::string> keys;
+  std::vector<std::string> strings;
+  std::vector<JsonArray> arrays;
+  std::vector<JsonObject> objects;
+  std::vector<Frame> frames;
+  std::string scratch;
+};
+
+// One pass over the text with an explicit stack: a token is read where it starts, and
+// the offset of a failure is the byte the failure was found at. A token that does not fit
+// where it stands is read whole first (its own faults come first), and the failure names
+// its last byte.
+class Reader {
+ public:
+  Reader(std::string_view text, Stacks& stacks)
+      : begin_(text.data()),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        slots_(stacks.slots),
+        keys_(stacks.keys),
+        strings_(stacks.strings),
+        arrays_(stacks.arrays),
+        objects_(stacks.objects),
+        frames_(stacks.frames),
+        scratch_(stacks.scratch) {
+    // A NUL byte ends the text read; one after a whole value is an error of its own.
+    if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+      end_ = static_cast<const char*>(nul);
+      nul_ = static_cast<std::size_t>(end_ - begin_);
+    }
+    slots_.clear();
+    keys_.clear();
+    strings_.clear();
+    arrays_.clear();
+    objects_.clear();
+    frames_.clear();
+  }
+
+  JsonValue Read() {
+    SkipByteOrderMark();
+    SkipSpace();
+    State state = State::Value;
+    for (;;) {
+      switch (state) {
+        case State::Value: state = ReadValue(); break;
+        case State::AfterValue: {
+          SkipSpace();
+          if (frames_.empty()) {
+            if (p_ != end_) UnexpectedToken(Expect::End);
+            if (nul_ != kNone) Fail(nul_, "unexpected NUL byte; expected end of input");
+            return std::move(result_);
+          }
+          const bool inObject = frames_.back().isObject;
+          if (p_ != end_ && *p_ == ',') {
+            ++p_;
+            SkipSpace();
+            state = inObject ? State::Key : State::Value;
+          } else if (p_ != end_ && *p_ == (inObject ? '}' : ']')) {
+            ++p_;
+            Close();
+          } else {
+            UnexpectedToken(inObject ? Expect::ObjectEnd : Expect::ArrayEnd);
+          }
+          break;
+        }
+        case State::Key:
+          if (p_ == end_ || *p_ != '"') UnexpectedToken(Expect::Key);
+          AddKey(ReadString());
+          SkipSpace();
+          if (p_ == end_ || *p_ != ':') UnexpectedToken(Expect::Colon);
+          ++p_;
+          SkipSpace();
+          state = State::Value;
+          break;
+      }
     }
   }
-  return text.size();
-}
 
-// The reason from the parser's message, without its own prefix and line/column.
-std::string Reason(const std::string& what) {
-  const auto column = what.find("column ");
-  if (column != std::string::npos) {
-    const auto colon = what.find(": ", column);
-    if (colon != std::string::npos) return what.substr(colon + 2);
+ private:
+  enum class State { Value, AfterValue, Key };
+
+  std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - begin_); }
+
+  [[noreturn]] void Fail(std::size_t offset, const std::string& reason) const {
+    std::string message = "JSON parse error at byte offset " + std::to_string(offset) + ": " + reason;
+    if (context_) message += std::string("; expected ") + context_;
+    throw ParseError(message, offset);
   }
-  const auto bracket = what.find("] ");
-  return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
+  [[noreturn]] void Fail(const char* at, const std::string& reason) const { Fail(Offset(at), reason); }
 
-[[noreturn]] void Fail(std::size_t offset, const std::string& reason) {
-  throw ParseError("JSON parse error at byte offset " + std::to_string(offset) + ": " + reason, offset);
-}
+  void SkipSpace() {
+    while (p_ != end_ && IsSpace(*p_)) ++p_;
+  }
+
+  void SkipByteOrderMark() {
+    if (p_ == end_ || static_cast<unsigned char>(*p_) != 0xEF) return;
+    for (const unsigned char want : {0xEF, 0xBB, 0xBF}) {
+      if (p_ == end_ || static_cast<unsigned char>(*p_) != want)
+        Fail(p_, "invalid BOM; must be 0xEF 0xBB 0xBF if given");
+      ++p_;
+    }
+  }
+
+  // A value starts at p_ (spaces skipped). Returns the state after it.
+  State ReadValue() {
+    if (p_ == end_) UnexpectedToken(Expect::Value);
+    switch (*p_) {
+      case '[':
+      case '{': {
+        const bool isObject = *p_ == '{';
+        Open(isObject);
+        ++p_;
+        SkipSpace();
+        if (p_ != end_ && *p_ == (isObject ? '}' : ']')) {
+          ++p_;
+          Close();
+          return State::AfterValue;
+        }
+        return isObject ? State::Key : State::Value;
+      }
+      case '"': {
+        const std::string_view s = ReadString();
+        if (frames_.empty()) {
+          result_ = JsonValue(std::string(s));
+        } else {
+          Slot& slot = NewSlot(Slot::Kind::String);
+          slot.index = strings_.size();
+          strings_.emplace_back(s);
+        }
+        return State::AfterValue;
+      }
+      case 't':
+        ReadLiteral("true");
+        PutBool(true);
+        return State::AfterValue;
+      case 'f':
+        ReadLiteral("false");
+        PutBool(false);
+        return State::AfterValue;
+      case 'n':
+        ReadLiteral("null");
+        if (frames_.empty())
+          result_ = JsonValue();
+        else
+          NewSlot(Slot::Kind::Null);
+        return State::AfterValue;
+      default:
+        if (*p_ == '-' || IsDigit(*p_)) {
+          ReadNumber();
+          return State::AfterValue;
+        }
+        UnexpectedToken(Expect::Value);
+    }
+  }
+
+  void Open(bool isObject) {
+    if (frames_.size() == kMaxJsonDepth)
+      Fail(p_,
+           "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels; expected a value other than '[' or '{'");
+    Frame& f = frames_.emplace_back();
+    f.isObject = isObject;
+    f.slotBase = slots_.size();
+    f.keyBase = keys_.size();
+    f.stringBase = strings_.size();
+    f.arrayBase = arrays_.size();
+    f.objectBase = objects_.size();
+  }
+
+  // Appends the value a slot stands for (after key, for an object), built in place and
+  // moved out of the stack of its kind.
+  template <class Storage, class... Key>
+  void EmplaceMember(Storage& out, Slot& slot, Key&&... key) {
+    const auto put = [&](auto&& v) {
+      if constexpr (sizeof...(Key) == 0)
+        out.emplace_back(std::forward<decltype(v)>(v));
+      else
+        out.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)...),
+                         std::forward_as_tuple(std::forward<decltype(v)>(v)));
+    };
+    switch (slot.kind) {
+      case Slot::Kind::Null: put(nullptr); break;
+      case Slot::Kind::Bool: put(slot.b); break;
+      case Slot::Kind::Int64: put(static_cast<long long>(slot.i)); break;
+      case Slot::Kind::Double: put(slot.d); break;
+      case Slot::Kind::String: put(std::move(strings_[slot.index])); break;
+      case Slot::Kind::Array: put(std::move(arrays_[slot.index])); break;
+      case Slot::Kind::Object: put(std::move(objects_[slot.index])); break;
+    }
+  }
+
+  void Close() {
+    Frame& f = frames_.back();
+    const std::size_t count = slots_.size() - f.slotBase;
+    Slot* const slots = slots_.data() + f.slotBase;
+    if (f.isObject) {
+      JsonObject object;
+      JsonObject::Storage& entries = JsonTreeAccess::Entries(object);
+      entries.reserve(count);
+      std::string* const keys = keys_.data() + f.keyBase;
+      for (std::size_t i = 0; i < count; ++i) EmplaceMember(entries, slots[i], std::move(keys[i]));
+      PopFrame();
+      Place(std::move(object), objects_, Slot::Kind::Object);
+    } else {
+      JsonArray array;
+      JsonArray::Storage& items = JsonTreeAccess::Items(array);
+      items.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) EmplaceMember(items, slots[i]);
+      PopFrame();
+      Place(std::move(array), arrays_, Slot::Kind::Array);
+    }
+  }
+
+  void PopFrame() {
+    const Frame& f = frames_.back();
+    slots_.resize(f.slotBase);
+    keys_.resize(f.keyBase);
+    strings_.resize(f.stringBase);
+    arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(f.arrayBase), arrays_.end());
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(f.objectBase), objects_.end());
+    frames_.pop_back();
+  }
+
+  template <class Container>
+  void Place(Container&& c, std::vector<Container>& stack, Slot::Kind kind) {
+    if (frames_.empty()) {
+      result_ = JsonValue(std::move(c));
+      return;
+    }
+    NewSlot(kind).index = stack.size();
+    stack.push_back(std::move(c));
+  }
+
+  // The slot of the member being read: a new one, or a repeated key's first one.
+  Slot& NewSlot(Slot::Kind kind) {
+    Frame& f = frames_.back();
+    Slot* slot;
+    if (f.pendingSlot != kNone) {
+      slot = &slots_[f.slotBase + f.pendingSlot];
+      f.pendingSlot = kNone;
+    } else {
+      slot = &slots_.emplace_back();
+    }
+    slot->kind = kind;
+    return *slot;
+  }
+
+  void PutBool(bool b) {
+    if (frames_.empty())
+      result_ = JsonValue(b);
+    else
+      NewSlot(Slot::Kind::Bool).b = b;
+  }
+  void PutInt(std::int64_t i) {
+    if (frames_.empty())
+      result_ = JsonValue(static_cast<long long>(i));
+    else
+      NewSlot(Slot::Kind::Int64).i = i;
+  }
+  void PutDouble(double d) {
+    if (frames_.empty())
+      result_ = JsonValue(d);
+    else
+      NewSlot(Slot::Kind::Double).d = d;
+  }
+
+  // A repeated key keeps its first place: the value that follows goes there.
+  void AddKey(std::string_view key) {
+    Frame& f = frames_.back();
+    const std::size_t count = keys_.size() - f.keyBase;
+    if (f.keyIndex) {
+      if (const auto it = f.keyIndex->find(key); it != f.keyIndex->end()) {
+        f.pendingSlot = it->second;
+        return;
+      }
+    } else {
+      const std::size_t mid = key.size() / 2;
+      const std::uint64_t bit =
+          1ull << ((key.size() * 7 + (key.empty() ? 0 : key[0] * 3 + key[mid] * 5 + key.back())) & 63);
+      if (f.keyFilter & bit) {
+        for (std::size_t i = 0; i < count; ++i) {
+          if (keys_[f.keyBase + i] == key) {
+            f.pendingSlot = i;
+            return;
+          }
+        }
+      }
+      f.keyFilter |= bit;
+    }
+    keys_.emplace_back(key);
+    if (f.keyIndex) {
+      f.keyIndex->emplace(keys_.back(), count);
+    } else if (count + 1 > kScannedKeys) {
+      IndexKeys(f);
+    }
+  }
+
+  void IndexKeys(Frame& f) {
+    f.keyIndex = std::make_unique<KeyIndex>();
+    f.keyIndex->reserve(kScannedKeys * 4);
+    for (std::size_t i = f.keyBase; i < keys_.size(); ++i) f.keyIndex->emplace(keys_[i], i - f.keyBase);
+  }
+
+  void ReadLiteral(const char* word) {
+    for (const char* w = word; *w; ++w, ++p_)
+      if (p_ == end_ || *p_ != *w) Fail(p_, "invalid literal");
+  }
+
+  // The text of the string at p_ (at its opening quote), escapes decoded; valid until the
+  // next string is read. p_ ends after the closing quote.
+  std::string_view ReadString() {
+    const char* const start = ++p_;
+    for (;;) {
+      while (end_ - p_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_, 8);
+        if (HasSpecialByte(w)) break;
+        p_ += 8;
+      }
+      while (p_ != end_ && IsPlain(*p_)) ++p_;
+      if (p_ == end_) Fail(p_, "invalid string: missing closing quote");
+      const char c = *p_;
+      if (c == '"') {
+        ++p_;
+        return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+      }
+      if (c == '\\') {
+        scratch_.assign(start, p_);
+        return ReadEscapedRest();
+      }
+      if (static_cast<unsigned char>(c) < 0x20) FailControl();
+      SkipUtf8Sequence();
+    }
+  }
+
+  // The rest of a string once an escape was met, decoded into scratch_.
+  std::string_view ReadEscapedRest() {
+    for (;;) {
+      const char* run = p_;
+      while (p_ != end_ && IsPlain(*p_)) ++p_;
+      scratch_.append(run, p_);
+      if (p_ == end_) Fail(p_, "invalid string: missing closing quote");
+      const char c = *p_;
+      if (c == '"') {
+        ++p_;
+        return scratch_;
+      }
+      if (c == '\\') {
+        ReadEscape();
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        FailControl();
+      } else {
+        const char* seq = p_;
+        SkipUtf8Sequence();
+        scratch_.append(seq, p_);
+      }
+    }
+  }
+
+  [[noreturn]] void FailControl() const {
+    static const char* const kHex = "0123456789ABCDEF";
+    const auto c = static_cast<unsigned char>(*p_);
+    const std::string code = std::string("U+00") + kHex[c >> 4] + kHex[c & 15];
+    Fail(p_, "invalid string: control character " + code + " must be escaped");
+  }
+
+  // p_ at a backslash; appends what the escape stands for.
+  void ReadEscape() {
+    ++p_;
+    if (p_ == end_) Fail(p_, "invalid string: forbidden character after backslash");
+    const char c = *p_++;
+    switch (c) {
+      case '"': scratch_ += '"'; return;
+      case '\\': scratch_ += '\\'; return;
+      case '/': scratch_ += '/'; return;
+      case 'b': scratch_ += '\b'; return;
+      case 'f': scratch_ += '\f'; return;
+      case 'n': scratch_ += '\n'; return;
+      case 'r': scratch_ += '\r'; return;
+      case 't': scratch_ += '\t'; return;
+      case 'u': break;
+      default: --p_; Fail(p_, "invalid string: forbidden character after backslash");
+    }
+    std::uint32_t cp = ReadHex4();
+    if (cp >= 0xDC00 && cp <= 0xDFFF)
+      Fail(p_ - 1, "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const char* const kPair = "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
+      for (const char want : {'\\', 'u'}) {
+        if (p_ == end_ || *p_ != want) Fail(p_, kPair);
+        ++p_;
+      }
+      const std::uint32_t low = ReadHex4();
+      if (low < 0xDC00 || low > 0xDFFF) Fail(p_ - 1, kPair);
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    Orvek::Utility::Utf8::Append(scratch_, static_cast<char32_t>(cp));
+  }
+
+  std::uint32_t ReadHex4() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i, ++p_) {
+      const int h = p_ == end_ ? -1 : HexValue(*p_);
+      if (h < 0) Fail(p_, "invalid string: '\\u' must be followed by 4 hex digits");
+      v = v * 16 + static_cast<std::uint32_t>(h);
+    }
+    return v;
+  }
+
+  // p_ at a byte of 0x80 or more: checks one well-formed UTF-8 sequence and moves past it.
+  void SkipUtf8Sequence() {
+    const auto b0 = static_cast<unsigned char>(*p_);
+    unsigned char lo = 0x80, hi = 0xBF;
+    int continuation;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      continuation = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      continuation = 2;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      continuation = 3;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    } else {
+      Fail(p_, "invalid string: ill-formed UTF-8 byte");
+    }
+    ++p_;
+    for (int i = 0; i < continuation; ++i, ++p_) {
+      const unsigned char b = p_ == end_ ? 0 : static_cast<unsigned char>(*p_);
+      if (b < lo || b > hi) Fail(p_, "invalid string: ill-formed UTF-8 byte");
+      lo = 0x80;
+      hi = 0xBF;
+    }
+  }
+
+  // Checks the number at p_ and moves past it; tells whether it has a fraction or an
+  // exponent, and gathers its digits for the exact cases.
+  struct NumberShape {
+    bool negative = false;
+    bool integral = true;
+    std::uint64_t digits = 0;  // exact while digitCount <= 19
+    int digitCount = 0;
+    int exponent = 0;  // of the last digit; exact for small literals
+  };
+  NumberShape ScanNumber() {
+    NumberShape n;
+    if (*p_ == '-') {
+      n.negative = true;
+      ++p_;
+    }
+    if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after '-'");
+    if (*p_ == '0') {
+      ++p_;
+      n.digitCount = 1;
+    } else {
+      for (; p_ != end_ && IsDigit(*p_); ++p_, ++n.digitCount)
+        n.digits = n.digits * 10 + static_cast<unsigned>(*p_ - '0');
+    }
+    if (p_ != end_ && *p_ == '.') {
+      n.integral = false;
+      ++p_;
+      if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after '.'");
+      for (; p_ != end_ && IsDigit(*p_); ++p_, ++n.digitCount, --n.exponent)
+        n.digits = n.digits * 10 + static_cast<unsigned>(*p_ - '0');
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      n.integral = false;
+      ++p_;
+      bool negativeExponent = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) {
+        negativeExponent = *p_ == '-';
+        ++p_;
+        if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after exponent sign");
+      } else if (p_ == end_ || !IsDigit(*p_)) {
+        Fail(p_, "invalid number; expected '+', '-', or digit after exponent");
+      }
+      int e = 0;
+      for (; p_ != end_ && IsDigit(*p_); ++p_)
+        if (e < 100000) e = e * 10 + (*p_ - '0');
+      n.exponent += negativeExponent ? -e : e;
+    }
+    return n;
+  }
+
+  void ReadNumber() {
+    const char* const start = p_;
+    const NumberShape n = ScanNumber();
+    constexpr auto kMaxInt = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (n.integral && n.digitCount <= 19) {
+      if (!n.negative && n.digits <= kMaxInt) return PutInt(static_cast<std::int64_t>(n.digits));
+      if (n.negative && n.digits <= kMaxInt + 1) return PutInt(static_cast<std::int64_t>(0 - n.digits));
+    }
+    // Both the digits and the power of ten are exact doubles: one rounding, the right one.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!n.integral && n.digitCount <= 19 && n.digits <= (1ull << 53) && n.exponent >= -22 && n.exponent <= 22) {
+      double v = static_cast<double>(n.digits);
+      v = n.exponent < 0 ? v / kPowers[-n.exponent] : v * kPowers[n.exponent];
+      return PutDouble(n.negative ? -v : v);
+    }
+    const std::string_view literal(start, static_cast<std::size_t>(p_ - start));
+    const double v = Orvek::Utility::ParseJsonDouble(literal);
+    if (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
+      Fail(p_ - 1, "number overflow: '" + std::string(literal) + "' is beyond the range of a double");
+    PutDouble(v);
+  }
+
+  // A token stands where it does not fit: reads it whole, then fails at its last byte.
+  [[noreturn]] void UnexpectedToken(Expect expect) {
+    const std::string expected = ExpectText(expect);
+    if (p_ == end_) Fail(p_, "unexpected end of input; expected " + expected);
+    // Faults inside the token are reported first, naming what was expected.
+    if (expect != Expect::Value) context_ = ExpectText(expect);
+    std::string what;
+    switch (*p_) {
+      case '[':
+      case ']':
+      case '{':
+      case '}':
+      case ':':
+      case ',':
+        what = std::string("'") + *p_ + "'";
+        ++p_;
+        break;
+      case '"':
+        ReadString();
+        what = "string literal";
+        break;
+      case 't':
+        ReadLiteral("true");
+        what = "true literal";
+        break;
+      case 'f':
+        ReadLiteral("false");
+        what = "false literal";
+        break;
+      case 'n':
+        ReadLiteral("null");
+        what = "null literal";
+        break;
+      default:
+        if (*p_ != '-' && !IsDigit(*p_)) Fail(p_, "invalid literal");
+        ScanNumber();
+        what = "number literal";
+    }
+    context_ = nullptr;
+    Fail(p_ - 1, "unexpected " + what + "; expected " + expected);
+  }
+
+  const char* const begin_;
+  const char* p_;
+  const char* end_;
+  std::size_t nul_ = kNone;
+  const char* context_ = nullptr;
+  std::vector<Slot>& slots_;
+  std::vector<std::string>& keys_;
+  std::vector<std::string>& strings_;
+  std::vector<JsonArray>& arrays_;
+  std::vector<JsonObject>& objects_;
+  std::vector<Frame>& frames_;
+  std::string& scratch_;
+  JsonValue result_;
+};
 
 }  // namespace
 
 JsonValue ReadJson(std::string_view text) {
-  // The parser takes a NUL byte for the end of input and would accept "[1]\0junk", so
-  // it only sees the text before the first NUL, and a NUL after a whole value is an error.
-  // It skips a leading byte order mark itself and counts it in its positions.
-  const std::size_t nul = text.find('\0');
-  const std::string_view body = text.substr(0, nul);
-  TreeBuilder builder;
-  const bool ok = nlohmann::json::sax_parse(body.data(), body.data() + body.size(), &builder,
-                                            nlohmann::json::input_format_t::json, true, false);
-  if (ok) {
-    if (nul != std::string_view::npos) Fail(nul, "unexpected NUL byte; expected end of input");
-    return builder.TakeResult();
-  }
-  if (builder.TooDeepFailure())
-    Fail(OffsetOfTooDeepBracket(body),
-         "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels; expected a value other than '[' or '{'");
-  // The parser counts the byte it failed on as read.
-  const std::size_t pos = builder.ErrorPosition();
-  Fail((pos > 0 ? pos - 1 : 0), Reason(builder.ErrorText()));
+  thread_local Stacks stacks;
+  JsonValue result = Reader(text, stacks).Read();
+  if (stacks.slots.capacity() > kKeptCapacity || stacks.strings.capacity() > kKeptCapacity) stacks = Stacks();
+  return result;
 }
 
 }  // namespace Orvek::Platform

@@ -176,6 +176,9 @@ JsonObject::Storage::const_iterator JsonObject::end() const { return data_->entr
 JsonObject::Storage::iterator JsonObject::begin() { return data_->entries.begin(); }
 JsonObject::Storage::iterator JsonObject::end() { return data_->entries.end(); }
 
+// The index, if one is needed, is built on the first lookup after the reader filled these.
+JsonObject::Storage& JsonObject::EntriesToFill() noexcept { return data_->entries; }
+
 // ---- JsonValue ----
 
 bool JsonValue::IsNumber() const noexcept {

@@ -51,6 +51,8 @@ struct Rgba8 {
 class JsonValue;
 class JsonArray;
 class JsonObject;
+// The JSON reader's way to fill a new container's storage directly.
+struct JsonTreeAccess;
 
 // The kinds, in the order of the variant's alternatives.
 enum class JsonType : std::uint8_t {
@@ -111,6 +113,7 @@ class JsonArray {
   const void* Identity() const noexcept { return items_.get(); }
 
  private:
+  friend struct JsonTreeAccess;
   std::shared_ptr<Storage> items_;
 };
 
@@ -160,6 +163,9 @@ class JsonObject {
   const void* Identity() const noexcept { return data_.get(); }
 
  private:
+  // The reader fills a new object's entries directly, its keys known to be distinct.
+  friend struct JsonTreeAccess;
+  Storage& EntriesToFill() noexcept;
   struct Data;
   std::ptrdiff_t IndexOf(std::string_view key) const;
   std::shared_ptr<Data> data_;
@@ -181,8 +187,8 @@ struct JsonAction {
 class JsonValue {
  public:
   using Variant = std::variant<std::monostate, bool, std::string, std::int64_t, double, std::int32_t, float,
-                               std::int16_t, std::uint8_t, std::int8_t, Vec2, Vec3, Vec4, Quat, Rgba, Rgba8,
-                               JsonArray, JsonObject, JsonOpaque, JsonAction>;
+                               std::int16_t, std::uint8_t, std::int8_t, Vec2, Vec3, Vec4, Quat, Rgba, Rgba8, JsonArray,
+                               JsonObject, JsonOpaque, JsonAction>;
 
   JsonValue() noexcept = default;
   JsonValue(std::nullptr_t) noexcept {}

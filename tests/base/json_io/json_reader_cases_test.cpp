@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/json/json_number.h"
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
 #include "support/reference_json_reader.h"
@@ -312,6 +313,27 @@ TEST(JsonReaderCases, NestingUpToTheLimitAndBeyond) {
   Check({wide, Accepted(wide)});
 }
 
+// Repeated keys keep their first place in small objects and in ones large enough to be
+// indexed, also when nested objects reuse the same keys meanwhile.
+TEST(JsonReaderCases, RepeatedKeysInObjectsOfEverySize) {
+  for (const int size : {2, 9, 31, 32, 33, 100}) {
+    std::string text = "{";
+    std::string want = "{";
+    for (int i = 0; i < size; ++i) {
+      const std::string key =
+          "\"key" + std::string(i % 3 ? "" : "-long-enough-for-the-heap-") + std::to_string(i) + "\"";
+      text += key + ":{" + key + ":" + std::to_string(i) + "," + key + ":" + std::to_string(-i) + "},";
+      want += (i ? "," : "") + key + ":" +
+              (i == 0 || i == size - 1 ? std::string("\"again\"") : "{" + key + ":" + std::to_string(-i) + "}");
+    }
+    const std::string first = "\"key-long-enough-for-the-heap-0\"";
+    const std::string last =
+        "\"key" + std::string((size - 1) % 3 ? "" : "-long-enough-for-the-heap-") + std::to_string(size - 1) + "\"";
+    text += last + ":\"again\"," + first + ":\"again\"}";
+    Check({text, Accepted(want + "}")});
+  }
+}
+
 // Doubles must be the correctly rounded value of the literal, as the C library reads it.
 TEST(JsonReaderCases, DoublesAreCorrectlyRounded) {
   std::string longHalfway = "1.00000000000000011102230246251565404236316680908203125";  // ties to even: 1
@@ -342,6 +364,11 @@ TEST(JsonReaderCases, DoublesAreCorrectlyRounded) {
   std::setlocale(LC_NUMERIC, "C");
   for (const std::string& text : texts) {
     const double want = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Orvek::Utility::ParseJsonDouble(text)), std::bit_cast<std::uint64_t>(want))
+        << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Orvek::Utility::ParseJsonDoubleWithStrtod(text)),
+              std::bit_cast<std::uint64_t>(want))
+        << text;
     for (const auto& [name, read] : kReaders) {
       const JsonValue v = read(text);
       ASSERT_NE(v.TryGet<double>(), nullptr) << name << " " << text;
