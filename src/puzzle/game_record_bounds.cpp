@@ -75,6 +75,9 @@ std::optional<std::string> GameRecordBounds::CheckBoard(const LogicGrid& board) 
       board.CountItem() < kMinItems || board.CountItem() > kMaxItems)
     return "a board of " + std::to_string(board.CountCategory()) + " x " + std::to_string(board.CountItem());
   if (board.CountClue() == 0) return std::string("no clues");
+  // With no text table at all every label shows its id; a good save is no worse for
+  // that, and setting it aside would lose it for a fault that is not its own.
+  if (!Orvek::TextData::Loaded()) return std::nullopt;
   for (int c = 0; c < board.CountCategory(); ++c) {
     const std::string category = board.GetCategory(c).ToString();
     if (!Orvek::TextData::Has(category)) return "category " + category + " has no text";

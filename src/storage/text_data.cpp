@@ -140,6 +140,11 @@ std::string TextData::Text(std::string_view id) {
 
 bool TextData::Has(std::string_view id) { return Current().count(id) != 0; }
 
+bool TextData::Loaded() {
+  Current();
+  return !s_failed;
+}
+
 std::string TextData::GetCurrentLang() {
   if (s_lang.empty()) s_lang = Platform::IsSystemLanguageJapanese() ? "jp" : "en";
   return s_lang;

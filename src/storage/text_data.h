@@ -23,6 +23,8 @@ class TextData {
   static std::string Text(std::string_view id);
   // Whether the table has a text for id; loads it like Text, logs nothing else.
   static bool Has(std::string_view id);
+  // Whether a table is loaded; false after a failed load, when every id answers itself.
+  static bool Loaded();
 
   // The text of id when the table holds it and it is not empty, without a log: for
   // texts a language may leave out (whole-sentence hint patterns).

@@ -129,6 +129,7 @@ TEST_F(TextDataTest, BrokenTablesRaiseFromALanguageChangeAndAreLoggedOnceByLooku
     TextData::SetLanguage("jp");
     CapturingLogSink log;
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(TextData::Text("OK"), "OK");
+    EXPECT_FALSE(TextData::Loaded());
     const auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Text table not loaded : ", 0), 0u) << errors[0];
@@ -138,6 +139,7 @@ TEST_F(TextDataTest, BrokenTablesRaiseFromALanguageChangeAndAreLoggedOnceByLooku
   Table(R"({"": ["en", "jp"], "OK": ["OK", "了解"]})");
   TextData::SetLanguage("jp");
   EXPECT_EQ(TextData::Text("OK"), "了解");
+  EXPECT_TRUE(TextData::Loaded());
 }
 
 TEST_F(TextDataTest, AFailedLanguageChangeKeepsThePreviousLanguage) {
