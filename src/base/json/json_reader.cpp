@@ -147,7 +147,8 @@ class Reader {
         frames_(stacks.frames),
         scratch_(stacks.scratch) {
     // A NUL byte ends the text read; one after a whole value is an error of its own.
-    if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+    // (An empty view may have no data pointer at all, which memchr must not see.)
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
       end_ = static_cast<const char*>(nul);
       nul_ = static_cast<std::size_t>(end_ - begin_);
     }

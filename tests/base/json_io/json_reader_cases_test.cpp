@@ -285,6 +285,13 @@ TEST(JsonReaderCases, AcceptsAndRejectsLikeTheReference) {
       {std::string("1\x00", 2), Rejected(1, "unexpected NUL byte")},
   };
   for (const auto& c : cases) Check(c);
+  // An empty view need not point anywhere: rejected the same way, without touching it.
+  try {
+    Orvek::Platform::ReadJson(std::string_view{});
+    ADD_FAILURE() << "an empty view was accepted";
+  } catch (const Orvek::Utility::ParseError& e) {
+    EXPECT_EQ(e.Offset(), 0u);
+  }
 }
 
 std::string Chain(std::size_t depth, std::size_t innermost) {
