@@ -29,9 +29,9 @@
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
 #include "screens/mute_button.h"
+#include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
 #include "screens/theme_button.h"
-#include "screens/saved_game.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
 #include "storage/text_data.h"
@@ -282,8 +282,8 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   cursor_.emplace(categoryCount, itemCount);
   cellRing_ = Platform::Ref<GameObject>(MakeRing("Cursor"));
   clueRing_ = Platform::Ref<GameObject>(MakeRing("ClueCursor"));
-  if (GameObject* ring = clueRing_.Get()) ring->SetActive(false);
   if (GameObject* ring = cellRing_.Get(); ring && FindCell(CursorPos())) ring->SetParent(FindCell(CursorPos()), false);
+  ShowCursor(false);
 
   for (int vcat = 0; vcat <= categoryCount - 2; ++vcat) {
     for (int hcat = categoryCount - 1; hcat >= 1; --hcat) {
@@ -442,6 +442,7 @@ void InGameViewController::MarkTapped(GameObject* btn, CellState (*next)(CellSta
   }
   const std::optional<GridPos> pos = TappedCell(btn);
   if (!pos) return;
+  ShowCursor(false);
   MoveCursor(*pos);
   PlayCell(*pos, next(logicGrid->GetCellState(*pos)));
 }
@@ -469,6 +470,11 @@ void InGameViewController::OnClue(GameObject* btn) {
   if (openHint || !btn || !logicGrid) return;
   const std::string& name = btn->Name();
   const int no = name.size() > 2 ? JsonOperation::objectToInt(JsonValue(name.substr(2)), -1) : -1;
+  ShowCursor(false);
+  ToggleClue(no);
+}
+
+void InGameViewController::ToggleClue(int no) {
   if (no < 0 || no >= logicGrid->CountClue()) return;
   Click();
   const ClueState next = logicGrid->GetClueState(no) == ClueState::None ? ClueState::Used : ClueState::None;
@@ -727,6 +733,12 @@ void InGameViewController::MoveCursor(GridPos pos) {
   KeepInView(cell);
 }
 
+void InGameViewController::ShowCursor(bool shown) {
+  cursorShown_ = shown;
+  if (GameObject* ring = cellRing_.Get()) ring->SetActive(shown && !clueFocus_);
+  if (GameObject* ring = clueRing_.Get()) ring->SetActive(shown && clueFocus_);
+}
+
 void InGameViewController::MoveClueCursor(int no) {
   if (!logicGrid || logicGrid->CountClue() == 0) return;
   clueCursor_ = std::clamp(no, 0, logicGrid->CountClue() - 1);
@@ -775,17 +787,19 @@ void InGameViewController::HandleKeys() {
 
   if (down(Key::Tab) || down(Key::Tab | Key::Shift)) {
     clueFocus_ = !clueFocus_;
-    if (GameObject* ring = cellRing_.Get()) ring->SetActive(!clueFocus_);
-    if (GameObject* ring = clueRing_.Get()) ring->SetActive(clueFocus_);
+    ShowCursor(true);
     if (clueFocus_) MoveClueCursor(clueCursor_);
     return;
   }
   const int dx = (down(Key::Right) || down('l')) - (down(Key::Left) || down('h'));
   const int dy = (down(Key::Down) || down('j')) - (down(Key::Up) || down('k'));
+  // The ring shows from the first key that works on the board or the clues.
+  if (dx != 0 || dy != 0 || down('x') || down('o') || down(Key::Space) || down(Key::Return) || down(Key::Delete) ||
+      down(Key::Backspace))
+    ShowCursor(true);
   if (clueFocus_) {
     if (dy != 0) MoveClueCursor(clueCursor_ + dy);
-    GameObject* parent = CEntry ? CEntry->Parent() : nullptr;
-    if ((down(Key::Space) || down(Key::Return)) && parent) OnClue(parent->Find("CL" + Str(clueCursor_)));
+    if (down(Key::Space) || down(Key::Return)) ToggleClue(clueCursor_);
   } else if (cursor_) {
     if ((dx != 0 || dy != 0) && cursor_->Step(dx, dy)) MoveCursor(cursor_->Pos());
     const GridPos pos = cursor_->Pos();
@@ -818,10 +832,20 @@ void InGameViewController::UpdateHover() {
   const bool live =
       manager && manager->GetStackTopViewController() == this && !openHint && !Platform::Ads::FullScreenAdShowing();
   const std::optional<Platform::Vec2> p = live ? Platform::Pointer::Position() : std::nullopt;
-  const bool same =
-      p.has_value() == lastPointer_.has_value() && (!p || (p->x == lastPointer_->x && p->y == lastPointer_->y));
+  // A still pointer is over another cell once the board scrolls (wheel, keys, drag) or
+  // is laid out anew.
+  std::optional<Platform::Vec2> origin;
+  if (auto* rt = OuterGrid() ? OuterGrid()->GetComponent<Platform::RectTransform>() : nullptr) {
+    const Platform::Rect r = RectRransformToScreenRect(*rt);
+    origin = Platform::Vec2{r.x, r.y};
+  }
+  auto equal = [](const std::optional<Platform::Vec2>& a, const std::optional<Platform::Vec2>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y));
+  };
+  const bool same = equal(p, lastPointer_) && equal(origin, lastGridOrigin_);
   if (same && (live || !hoverPos_)) return;
   lastPointer_ = p;
+  lastGridOrigin_ = origin;
   std::optional<GridPos> pos;
   Platform::EventSystem* es = p ? Platform::EventSystem::Current() : nullptr;
   if (Platform::Graphic* hit = es ? es->HitTest(*p) : nullptr) {

@@ -140,13 +140,16 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   InGameAids* Aids() const noexcept { return aids_.get(); }
 
   // ---- keyboard and pointer
-  // The cell the keys work on, shown with a ring; it starts at the top-left cell and
-  // follows clicks. Tab moves the keys to the clue list, where a clue is selected.
+  // The cell the keys work on; it starts at the top-left cell and follows taps and
+  // clicks. Tab moves the keys to the clue list, where a clue is selected.
   GridPos CursorPos() const noexcept { return cursor_ ? cursor_->Pos() : GridPos(); }
   bool ClueFocus() const noexcept { return clueFocus_; }
   int ClueCursor() const noexcept { return clueCursor_; }
+  // Whether the cursor's ring shows: from the first key the board takes until the next
+  // tap or click, so a finger or a mouse alone never sees it.
+  bool CursorShown() const noexcept { return cursorShown_; }
   // The cell the pointer is over, whose row and column are highlighted; none when off
-  // the board.
+  // the board. It follows the board when the board scrolls under a still pointer.
   std::optional<GridPos> HoverPos() const noexcept { return hoverPos_; }
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
@@ -169,10 +172,13 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   std::optional<BoardCursor> cursor_;
   bool clueFocus_ = false;
+  bool cursorShown_ = false;
   int clueCursor_ = 0;
   Orvek::Platform::Ref<GameObject> cellRing_;
   Orvek::Platform::Ref<GameObject> clueRing_;
   std::optional<Orvek::Platform::Vec2> lastPointer_;
+  // Where the outer grid was on screen when the hover was last worked out.
+  std::optional<Orvek::Platform::Vec2> lastGridOrigin_;
   std::optional<GridPos> hoverPos_;
   std::vector<Orvek::Platform::Ref<GameObject>> hoverMarks_;
 
@@ -187,6 +193,10 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void HandleKeys();
   void MoveCursor(GridPos pos);
   void MoveClueCursor(int no);
+  // Shows or hides the ring of whichever has the keys (the board or the clue list).
+  void ShowCursor(bool shown);
+  // Marks clue no used, or unused when it is.
+  void ToggleClue(int no);
   void UpdateHover();
   void SetHover(std::optional<GridPos> pos);
   // Scrolls the scroll view holding obj so obj is whole in view.

@@ -12,6 +12,7 @@
 #include "engine/templates.h"
 #include "platform/resource_store.h"
 #include "script.h"
+#include "support/temp_dir.h"
 
 using namespace Orvek::Platform;
 
@@ -55,19 +56,15 @@ class Gallery : public ::testing::Test {
     auto scene = Templates::Load("Scenes/Gallery");
     ASSERT_TRUE(scene);
     scene->Instantiate();
-    // ctest runs each test in its own process, in parallel: one folder per test.
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("logicgrid_gallery_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
     host_.reset();
     ResourceStore::SetResourceRoot({});
-    std::filesystem::remove_all(dir_);
   }
-  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::string File(const char* name) const { return (dir_.path() / name).string(); }
   std::unique_ptr<Sdl::Host> host_;
-  std::filesystem::path dir_;
+  // Tests of this build and of other builds on the machine run at once: a fresh folder each.
+  storage_test::TempDir dir_;
 };
 
 }  // namespace
@@ -78,9 +75,9 @@ TEST_F(Gallery, DrawsColoursAlphaTextAndClipping) {
   Png png(File("gallery.png"));
   ASSERT_NE(png.s, nullptr);
   ASSERT_EQ(png.s->w, 540);
-  EXPECT_EQ(png.At(70, 70), (std::vector<int>{255, 0, 0}));   // the red box
-  EXPECT_EQ(png.At(5, 5), (std::vector<int>{26, 26, 26}));    // background around it
-  auto faded = png.At(190, 70);                                // white at half alpha over the background
+  EXPECT_EQ(png.At(70, 70), (std::vector<int>{255, 0, 0}));  // the red box
+  EXPECT_EQ(png.At(5, 5), (std::vector<int>{26, 26, 26}));   // background around it
+  auto faded = png.At(190, 70);                              // white at half alpha over the background
   EXPECT_NEAR(faded[0], 140, 3);
   EXPECT_EQ(png.At(100, 270), (std::vector<int>{0, 255, 0}));  // scroll content inside the viewport
   EXPECT_NE(png.At(260, 270), (std::vector<int>{0, 255, 0}));  // and clipped beyond it
@@ -99,8 +96,8 @@ TEST_F(Gallery, ScriptTapsReachButtonsAndShowInTheDump) {
       "tap Canvas/Button\n"
       "tapat 120 400\n"
       "tapat 70 70\n"  // the red box takes no taps
-      "dump " + File("scene.yaml") + "\n" +
-      "screenshot " + File("shot.png") + "\n");
+      "dump " +
+      File("scene.yaml") + "\n" + "screenshot " + File("shot.png") + "\n");
   LogicGridGame::RunScript(*host_, script);
   std::ifstream in(File("scene.yaml"));
   std::stringstream yaml;

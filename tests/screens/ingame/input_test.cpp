@@ -1,5 +1,7 @@
 // Desktop input on the real screen: a whole game by keys alone, the keys' moves going
 // the way of taps, right-click, hover and the wheel.
+#include <optional>
+
 #include "engine/services.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_scroll_view.h"
@@ -33,13 +35,36 @@ class InputTest : public InGameFixture {
     ASSERT_EQ(game.CursorPos(), pos);
   }
   Vec2 Centre(GridPos pos) const { return *Orvek::Platform::EventSystem::ScreenCenterOf(*Cell(pos)); }
+  // The board cell whose rectangle holds a screen point, worked out from the cells'
+  // own rectangles rather than the screen's hit test.
+  std::optional<GridPos> CellAt(Vec2 point) const {
+    InGameViewController& game = *Game();
+    const int n = game.categoryCount - 1;
+    for (int v = 0; v < n; ++v)
+      for (int h = n; h > v; --h)
+        for (int r = 0; r < game.itemCount; ++r)
+          for (int c = 0; c < game.itemCount; ++c) {
+            GameObject* cell = Cell(GridPos(h, v, c, r));
+            auto* rt = cell ? cell->GetComponent<Orvek::Platform::RectTransform>() : nullptr;
+            if (rt && rt->GetCanvas()->ScreenRectOf(*rt).Contains(point)) return GridPos(h, v, c, r);
+          }
+    return std::nullopt;
+  }
+  static bool Lit(GameObject* o) {
+    GameObject* h = o ? o->Find("Hover") : nullptr;
+    return h && h->ActiveSelf();
+  }
+  bool RingShows() const {
+    GameObject* ring = Cell(Game()->CursorPos())->Find("Cursor");
+    return ring && ring->ActiveInHierarchy();
+  }
 };
 
 TEST_F(InputTest, AWholeLevelZeroGameByKeysAlone) {
   StartPlaying();
   InGameViewController& game = *Game();
   EXPECT_EQ(game.CursorPos(), GridPos(2, 0, 0, 0)) << "the cursor starts at the top-left cell";
-  ASSERT_NE(Cell(game.CursorPos())->Find("Cursor"), nullptr) << "the ring shows on it";
+  ASSERT_NE(Cell(game.CursorPos())->Find("Cursor"), nullptr) << "the ring sits on it";
   const int clicks = Clicks();
 
   int marks = 0;
@@ -108,6 +133,81 @@ TEST_F(InputTest, KeysMarkClearUndoAndReachTheClues) {
   const auto history = game.logicGrid->History().size();
   Press('x');
   EXPECT_EQ(game.logicGrid->History().size(), history) << "keys do not reach the board under a dialog";
+}
+
+TEST_F(InputTest, TheRingShowsFromTheFirstKeyUntilTheNextTap) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  EXPECT_FALSE(RingShows()) << "a finger or a mouse alone never sees the ring";
+  EXPECT_FALSE(game.CursorShown());
+  Press('m');
+  Press('m');
+  EXPECT_FALSE(RingShows()) << "keys that leave the board alone do not show it";
+
+  Press(Key::Right);
+  EXPECT_EQ(game.CursorPos(), GridPos(2, 0, 1, 0)) << "the first arrow moves as every arrow does";
+  EXPECT_TRUE(RingShows());
+
+  const GridPos tapped(1, 0, 2, 3);
+  ASSERT_TRUE(TapCell(tapped));
+  EXPECT_EQ(game.CursorPos(), tapped) << "the cursor follows the tap";
+  EXPECT_FALSE(RingShows()) << "a tap hides it";
+  Press('x');
+  EXPECT_EQ(game.logicGrid->GetCellState(tapped), CellState::None) << "x takes the tap's exclusion off";
+  EXPECT_TRUE(RingShows()) << "a marking key shows it where the tap left the cursor";
+
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->SecondaryTapAt(Centre(GridPos(2, 0, 0, 0))));
+  EXPECT_FALSE(RingShows()) << "a right-click is the mouse too";
+
+  Press(Key::Tab);
+  GameObject* clueRing = game.CEntry->Parent()->Find("CL0/ClueCursor");
+  ASSERT_NE(clueRing, nullptr);
+  EXPECT_TRUE(clueRing->ActiveInHierarchy()) << "Tab shows the clue list's ring";
+  EXPECT_FALSE(RingShows());
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->TapObject(*game.CEntry->Parent()->Find("CL2")));
+  Settle(1);
+  EXPECT_EQ(game.logicGrid->GetClueState(2), ClueState::Used);
+  EXPECT_FALSE(clueRing->ActiveInHierarchy()) << "a tap on a clue hides it";
+  Press(Key::Down);
+  EXPECT_TRUE(clueRing->ActiveInHierarchy());
+  EXPECT_EQ(game.ClueCursor(), 1);
+}
+
+TEST_F(InputTest, TheHoverFollowsTheBoardScrollingUnderAStillPointer) {
+  StartLevel(3);  // too big for the upright board view: it scrolls both ways
+  InGameViewController& game = *Game();
+  const Vec2 still = *Orvek::Platform::EventSystem::ScreenCenterOf(*game.Object()->Find("Board/Viewport"));
+  Orvek::Platform::Pointer::SetPosition(still);
+  Settle(1);
+  const std::optional<GridPos> first = game.HoverPos();
+  ASSERT_TRUE(first.has_value());
+  ASSERT_EQ(first, CellAt(still));
+
+  // The lit cells of the sub-grids the pointer was and is over are exactly the row and
+  // column of the cell now under it.
+  auto followed = [&](const char* how, GridPos before) {
+    const std::optional<GridPos> now = CellAt(still);
+    ASSERT_TRUE(now.has_value()) << how;
+    ASSERT_NE(*now, before) << how << " scrolled another cell under the pointer";
+    EXPECT_EQ(game.HoverPos(), now) << how;
+    for (const GridPos& grid : {before, *now})
+      for (int r = 0; r < game.itemCount; ++r)
+        for (int c = 0; c < game.itemCount; ++c) {
+          const GridPos p(grid.hcat, grid.vcat, c, r);
+          const bool inNow = p.hcat == now->hcat && p.vcat == now->vcat && (r == now->vidx || c == now->hidx);
+          EXPECT_EQ(Lit(Cell(p)), inNow) << how << ": cell " << c << "," << r << " of MT" << p.vcat << p.hcat;
+        }
+  };
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->Wheel(still, {0, -1}));
+  Settle(2);
+  followed("the wheel", *first);
+  const GridPos afterWheel = *game.HoverPos();
+
+  // The cursor walked far right and down scrolls the board the other ways.
+  for (int i = 0; i < 20; ++i) Press(Key::Right);
+  for (int i = 0; i < 4; ++i) Press(Key::Down);
+  Settle(2);
+  followed("the keys", afterWheel);
 }
 
 TEST_F(InputTest, ShiftHAsksForAHintAndEnterAppliesIt) {
