@@ -1,10 +1,13 @@
 #include "script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 #include "backends/sdl/sdl_host.h"
+#include "engine/scene.h"
+#include "engine/ui_element.h"
 
 namespace LogicGridGame {
 
@@ -40,6 +43,29 @@ void WriteText(const std::string& path, const std::string& text, int line) {
   std::ofstream out(path, std::ios::binary);
   out << text;
   if (!out) throw std::runtime_error("script line " + std::to_string(line) + ": cannot write '" + path + "'");
+}
+
+void WriteRects(Orvek::Platform::GameObject& obj, float screenHeight, std::string& out) {
+  using namespace Orvek::Platform;
+  if (!obj.ActiveInHierarchy()) return;
+  auto* rt = obj.GetComponent<RectTransform>();
+  if (const Canvas* canvas = rt ? rt->GetCanvas() : nullptr) {
+    const Rect r = canvas->ScreenRectOf(*rt);
+    char numbers[96];
+    // Screen rectangles count y upward; the lines count it downward, as screenshots do.
+    std::snprintf(numbers, sizeof numbers, "%.2f %.2f %.2f %.2f ", r.x, screenHeight - r.YMax(), r.width, r.height);
+    out += numbers;
+    out += obj.Path();
+    out += '\n';
+  }
+  for (std::size_t i = 0; i < obj.ChildCount(); ++i) WriteRects(*obj.Child(i), screenHeight, out);
+}
+
+std::string Rects(Orvek::Platform::Scene& scene) {
+  std::string out;
+  const float height = Orvek::Platform::Ui::ScreenSize().y;
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) WriteRects(*scene.RootAt(i), height, out);
+  return out;
 }
 
 }  // namespace
@@ -123,9 +149,11 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
       c.kind = cmd == "pause"    ? ScriptCommand::Kind::Pause
                : cmd == "resume" ? ScriptCommand::Kind::Resume
                                  : ScriptCommand::Kind::Quit;
-    } else if (cmd == "screenshot" || cmd == "dump") {
+    } else if (cmd == "screenshot" || cmd == "dump" || cmd == "rects") {
       args(1);
-      c.kind = cmd == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;
+      c.kind = cmd == "screenshot" ? ScriptCommand::Kind::Screenshot
+               : cmd == "dump"     ? ScriptCommand::Kind::Dump
+                                   : ScriptCommand::Kind::Rects;
       c.text = std::string(w[1]);
     } else {
       Fail(lineNo, "unknown command '" + std::string(cmd) + "'");
@@ -166,6 +194,7 @@ void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand
         }
         break;
       case Kind::Dump: WriteText(c.text, host.DumpYaml(), c.line); break;
+      case Kind::Rects: WriteText(c.text, Rects(host.GetScene()), c.line); break;
       case Kind::Quit: host.Quit(); return;
     }
     // Input shows its effect in the frame after it.

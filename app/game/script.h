@@ -14,6 +14,8 @@
 //   pause | resume    send the application pause / resume
 //   screenshot FILE   save the current frame as PNG
 //   dump FILE         write the scene as YAML
+//   rects FILE        write where every shown object lies on screen, one a line:
+//                     "X Y W H PATH", pixels from the top-left corner
 //   quit              quit the application (the game saves first)
 // Window points are window units from the top-left corner (pixels offscreen).
 // Blank lines and lines starting with "#" are ignored.
@@ -31,7 +33,23 @@ namespace LogicGridGame {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct ScriptCommand {
-  enum class Kind { Frames, Tap, TapAt, Key, Click, Move, Wheel, Drag, Resize, Pause, Resume, Screenshot, Dump, Quit };
+  enum class Kind {
+    Frames,
+    Tap,
+    TapAt,
+    Key,
+    Click,
+    Move,
+    Wheel,
+    Drag,
+    Resize,
+    Pause,
+    Resume,
+    Screenshot,
+    Dump,
+    Rects,
+    Quit
+  };
   Kind kind;
   int line = 0;            // 1-based line in the script
   int count = 0;           // Frames

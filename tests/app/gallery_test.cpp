@@ -1,6 +1,5 @@
 // The desktop host offscreen on a small widget gallery: what is drawn lands where the
 // layout put it, and a script's taps reach the widgets like a person's.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/fields.h"
 #include "engine/templates.h"
 #include "platform/resource_store.h"
+#include "png_image.h"
 #include "script.h"
 #include "support/temp_dir.h"
 
@@ -30,21 +30,6 @@ class TapCounter : public Component {
 ComponentRegistrar<TapCounter> gTapCounter("TapCounter", [](ComponentTypeBuilder<TapCounter>& t) {
   t.Method("Count", &TapCounter::Count);
 });
-
-struct Png {
-  SDL_Surface* s = nullptr;
-  explicit Png(const std::string& path) {
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Png() { SDL_FreeSurface(s); }
-  std::vector<int> At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-};
 
 class Gallery : public ::testing::Test {
  protected:
@@ -72,15 +57,15 @@ class Gallery : public ::testing::Test {
 TEST_F(Gallery, DrawsColoursAlphaTextAndClipping) {
   host_->Frame(1.0f / 60);
   host_->SaveScreenshot(File("gallery.png"));
-  Png png(File("gallery.png"));
-  ASSERT_NE(png.s, nullptr);
-  ASSERT_EQ(png.s->w, 540);
-  EXPECT_EQ(png.At(70, 70), (std::vector<int>{255, 0, 0}));  // the red box
-  EXPECT_EQ(png.At(5, 5), (std::vector<int>{26, 26, 26}));   // background around it
-  auto faded = png.At(190, 70);                              // white at half alpha over the background
+  AppTest::PngImage png(File("gallery.png"));
+  ASSERT_TRUE(png.Loaded());
+  ASSERT_EQ(png.Width(), 540);
+  EXPECT_EQ(png.At(70, 70), (std::array<int, 3>{255, 0, 0}));  // the red box
+  EXPECT_EQ(png.At(5, 5), (std::array<int, 3>{26, 26, 26}));   // background around it
+  auto faded = png.At(190, 70);                                // white at half alpha over the background
   EXPECT_NEAR(faded[0], 140, 3);
-  EXPECT_EQ(png.At(100, 270), (std::vector<int>{0, 255, 0}));  // scroll content inside the viewport
-  EXPECT_NE(png.At(260, 270), (std::vector<int>{0, 255, 0}));  // and clipped beyond it
+  EXPECT_EQ(png.At(100, 270), (std::array<int, 3>{0, 255, 0}));  // scroll content inside the viewport
+  EXPECT_NE(png.At(260, 270), (std::array<int, 3>{0, 255, 0}));  // and clipped beyond it
   int yellow = 0;
   for (int y = 140; y < 200; ++y)
     for (int x = 20; x < 520; ++x) {

@@ -18,8 +18,9 @@ TEST(Script, ParsesEveryCommand) {
       "pause\nresume\n"
       "screenshot out.png\n"
       "dump scene.yaml\n"
+      "rects rects.txt\n"
       "quit");
-  ASSERT_EQ(cmds.size(), 9u);
+  ASSERT_EQ(cmds.size(), 10u);
   EXPECT_EQ(cmds[0].kind, Kind::Frames);
   EXPECT_EQ(cmds[0].count, 10);
   EXPECT_EQ(cmds[0].line, 2);
@@ -29,7 +30,9 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(cmds[2].line, 5);
   EXPECT_EQ(cmds[3].kind, Kind::Key);
   EXPECT_EQ(cmds[6].text, "out.png");
-  EXPECT_EQ(cmds[8].kind, Kind::Quit);
+  EXPECT_EQ(cmds[8].kind, Kind::Rects);
+  EXPECT_EQ(cmds[8].text, "rects.txt");
+  EXPECT_EQ(cmds[9].kind, Kind::Quit);
 }
 
 TEST(Script, ParsesTheDesktopInput) {
