@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE")
       ->check(ExistingFile())
       ->excludes(framesOption);
+  bool show = false;
+  app.add_flag("--show", show, "With --frames or --script: run them in a window on the display, not offscreen");
   app.add_option("--scene", scene, "Starting scene (a resource path); default Scenes/Main")->type_name("PATH");
   app.add_option("--font", font, "Font file to draw with")->type_name("FILE")->check(ExistingFile());
   app.add_option("--ads", ads, "Ad services: off, none or placeholder (default: the build's setting)")
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
   const WindowSize size = *ParseWindowSize(window);
   if (!screenshot.empty() && frames < 0) {
     std::fprintf(stderr, "logicgrid: --screenshot needs --frames N (see --help)\n");
+    return kExitUsage;
+  }
+  if (show && frames < 0 && scriptPath.empty()) {
+    std::fprintf(stderr, "logicgrid: --show needs --frames N or --script FILE (see --help)\n");
     return kExitUsage;
   }
   std::vector<ScriptCommand> script;
@@ -88,11 +94,14 @@ int main(int argc, char** argv) {
       Orvek::Platform::SetSystemLanguage(preferred);
     }
 
-    const bool offscreen = frames >= 0 || !scriptPath.empty();
+    // Frames and scripts run offscreen unless asked to show (a window's own behaviour,
+    // such as what it remembers, is only there to test with a window).
+    const bool offscreen = (frames >= 0 || !scriptPath.empty()) && !show;
     if (!offscreen && !Orvek::Platform::Sdl::DisplayAvailable()) {
-      std::fprintf(stderr,
-                   "logicgrid: no display to open a window on. To run offscreen, use e.g. "
-                   "--frames 60 --screenshot shot.png, or --script FILE.\n");
+      std::fprintf(stderr, "%s",
+                   show ? "logicgrid: no display to open a window on. Without --show it runs offscreen.\n"
+                        : "logicgrid: no display to open a window on. To run offscreen, use e.g. "
+                          "--frames 60 --screenshot shot.png, or --script FILE.\n");
       return kExitFailure;
     }
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

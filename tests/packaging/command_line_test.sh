@@ -28,6 +28,7 @@ cases=(
   "--script $work/missing.txt|--script: no file"
   "--font $work/missing.ttf|--font: no file"
   "--screenshot $work/a.png|--screenshot needs --frames N"
+  "--show|--show needs --frames N or --script FILE"
   "--frames 1 --script $manpage|excludes"
 )
 printf 'frames 1\nbogus command\n' > "$work/bad_script.txt"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The window comes back as the player left it: its size, place and full-screen state
+# are stored when the game closes and used at the next start, unless --window asks for
+# a size. Offscreen runs have no window, so the game runs its scripts in real windows
+# (--show) on a private Xvfb server.
+# Usage: window_memory.sh GAME RESOURCES
+set -euo pipefail
+game=$1
+resources=$2
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy
+# What the display libraries keep until exit is not the game's to free.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+data=$work/data
+settings=$data/settings.json
+# play NAME SCRIPT [OPTIONS]: runs the script in a window; OUT/ is the work folder.
+play() {
+  local name=$1 script=$2
+  shift 2
+  printf '%s\nquit\n' "$script" | sed "s#OUT/#$work/#g" >"$work/$name.txt"
+  "$game" --show --data-dir "$data" --resources "$resources" --lang en --script "$work/$name.txt" "$@"
+}
+value() { grep -o "\"$1\":-\?[0-9]*" "$settings" | cut -d: -f2; }
+size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+expect() { [ "$2" = "$3" ] || fail "$1: $2, not $3 (settings: $(cat "$settings"))"; }
+
+play first "frames 5
+resize 900x700
+frames 5"
+expect "the resized window's width" "$(value WindowWidth)" 900
+expect "its height" "$(value WindowHeight)" 700
+expect "its state" "$(value WindowFullScreen)" 0
+
+# The player moved the window (a script cannot): the next start puts it there.
+sed -i -e 's/"WindowX":-\?[0-9]*/"WindowX":100/' -e 's/"WindowY":-\?[0-9]*/"WindowY":50/' "$settings"
+play second "frames 5
+screenshot OUT/second.png"
+expect "the window opened at" "$(size "$work/second.png")" 900x700
+expect "the place it kept, x" "$(value WindowX)" 100
+expect "y" "$(value WindowY)" 50
+
+play third "frames 5
+key F11
+frames 5"
+expect "F11's full screen" "$(value WindowFullScreen)" 1
+expect "the windowed width it keeps to come back to" "$(value WindowWidth)" 900
+expect "and the place" "$(value WindowX)" 100
+
+play fourth "frames 5
+screenshot OUT/fourth.png"
+expect "the window came back full screen" "$(size "$work/fourth.png")" 1920x1080
+expect "and stays so" "$(value WindowFullScreen)" 1
+
+cp "$settings" "$work/before.json"
+play fifth "frames 5
+screenshot OUT/fifth.png" --window 600x600
+expect "an asked-for size wins" "$(size "$work/fifth.png")" 600x600
+cmp -s "$settings" "$work/before.json" || fail "an asked-for size was remembered: $(cat "$settings")"
+echo "window memory ok"
