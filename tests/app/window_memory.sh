@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window comes back as the player left it: its size, place and full-screen state
 # are stored when the game closes and used at the next start, unless --window asks for
-# a size. Offscreen runs have no window, so the game runs its scripts in real windows
+# a size; it never gets too small to play in. Offscreen runs have no window, so the game runs its scripts in real windows
 # (--show) on a private Xvfb server.
 # Usage: window_memory.sh GAME RESOURCES
 set -euo pipefail
@@ -23,7 +23,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy
+DISPLAY=:$(cat "$work/display")
+export DISPLAY SDL_AUDIODRIVER=dummy
 # What the display libraries keep until exit is not the game's to free.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
@@ -72,4 +73,14 @@ play fifth "frames 5
 screenshot OUT/fifth.png" --window 600x600
 expect "an asked-for size wins" "$(size "$work/fifth.png")" 600x600
 cmp -s "$settings" "$work/before.json" || fail "an asked-for size was remembered: $(cat "$settings")"
+# A window too small to play in: neither a stored size nor a resize goes below 400x400.
+sed -i -e 's/"WindowFullScreen":1/"WindowFullScreen":0/' -e 's/"WindowWidth":[0-9]*/"WindowWidth":100/' \
+  -e 's/"WindowHeight":[0-9]*/"WindowHeight":100/' "$settings"
+play sixth "frames 5
+screenshot OUT/sixth.png
+resize 200x150
+frames 5"
+expect "a stored tiny window opens at" "$(size "$work/sixth.png")" 400x400
+expect "a resize stops at the width" "$(value WindowWidth)" 400
+expect "and the height" "$(value WindowHeight)" 400
 echo "window memory ok"
