@@ -120,6 +120,12 @@ int ChangedPixels(const PngImage& a, const PngImage& b, const Box& box, int marg
   return changed;
 }
 
+// "1280x720" as a test name's part, "1280_720".
+std::string SizeName(std::string window) {
+  std::replace(window.begin(), window.end(), 'x', '_');
+  return window;
+}
+
 std::string Cell(const std::string& grid, int row, int column) {
   return "InGame/Board/Viewport/Grid/" + grid + "/C" + std::to_string(row) + std::to_string(column);
 }
@@ -185,20 +191,18 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, EveryWindow,
                          ::testing::Combine(::testing::Values("540x960", "720x1600", "1280x720", "1920x1080"),
                                             ::testing::Values("en", "jp")),
                          [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
-                           std::replace(name.begin(), name.end(), 'x', '_');
-                           return name;
+                           return SizeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                          });
 
 // ---------------------------------------------------------------- the first frame
 
-class FirstFrame : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+class FirstFrame : public ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
 
 // The clock is the one thing that changes on its own: its box is left out, and the
 // five seconds between the two frames must show there.
 TEST_P(FirstFrame, EqualsAFrameFiveSecondsLater) {
-  const auto [window, lang] = GetParam();
-  GameRun first(kLevel0), later(kLevel0);
+  const auto [record, window, lang] = GetParam();
+  GameRun first(record), later(record);
   ASSERT_TRUE(first.Run(window, lang, "--frames 1 --screenshot '" + first.File("first.png") + "'"));
   ASSERT_TRUE(later.Script(window, lang, "frames 300\nscreenshot OUT/later.png\nrects OUT/rects.txt\n"));
   PngImage a(first.File("first.png")), b(later.File("later.png"));
@@ -211,37 +215,45 @@ TEST_P(FirstFrame, EqualsAFrameFiveSecondsLater) {
   EXPECT_GT(ChangedPixels(a, b, clock), 0) << "the clock moved on";
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoWindows, FirstFrame,
-                         ::testing::Values(std::make_tuple("540x960", "en"), std::make_tuple("1920x1080", "jp")),
-                         [](const auto& info) { return std::string(std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Boards, FirstFrame,
+                         ::testing::Values(std::make_tuple(kLevel0, "540x960", "en"),
+                                           std::make_tuple(kLevel0, "1920x1080", "jp"),
+                                           std::make_tuple(kLevel3, "540x960", "jp")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == kLevel0 ? "Level0_" : "Level3_") +
+                                  SizeName(std::get<1>(info.param)) + "_" + std::get<2>(info.param);
+                         });
 
 // ---------------------------------------------------------------- keys
 
 // The level-0 puzzle of tests/playthrough solved by keys alone: one exclusion undone by
-// Ctrl+Z and one by U, then the eight matches walked to with arrows and h j k l.
+// Ctrl+Z and one by U, then the eight matches walked to with arrows and h j k l and
+// marked by o and Enter.
 TEST(GameByKeys, AWholeLevelZeroGameEndsInTheResult) {
   GameRun run(kLevel0);
   ASSERT_TRUE(run.Script("540x960", "en",
                          "frames 30\n"
                          "rects OUT/rects.txt\n"
                          "screenshot OUT/start.png\n"
+                         "key Down\nkey k\n"  // down and back up to the top-left cell
                          "key x\nscreenshot OUT/x.png\n"
                          // An undone mark fades out over a fifth of a second.
                          "key ctrl+z\nframes 15\nscreenshot OUT/ctrlz.png\n"
                          "key space\nscreenshot OUT/space.png\n"
                          "key u\nframes 15\nscreenshot OUT/u.png\n"
                          // The cursor is on the top-left cell: row 0, column 0 of the board.
-                         "key l\nkey l\nkey Right\nkey o\n"                         // (0, 3)
-                         "key l\nkey Right\nkey Return\n"                           // (0, 5)
-                         "key j\nkey l\nkey l\nkey o\n"                             // (1, 7)
-                         "key h\nkey h\nkey Left\nkey h\nkey h\nkey Return\n"       // (1, 2)
-                         "key Down\nkey l\nkey l\nkey l\nkey l\nkey o\n"            // (2, 6)
-                         "key h\nkey h\nkey h\nkey h\nkey h\nkey h\nkey o\n"        // (2, 0)
-                         "key j\nkey l\nkey o\n"                                    // (3, 1)
-                         "key l\nkey l\nkey l\nscreenshot OUT/almost.png\nkey o\n"  // (3, 4)
+                         "key l\nkey l\nkey Right\nkey o\n"                    // (0, 3)
+                         "key l\nkey Right\nkey Return\n"                      // (0, 5)
+                         "key j\nkey l\nkey l\nkey o\n"                        // (1, 7)
+                         "key h\nkey h\nkey Left\nkey h\nkey h\nkey Return\n"  // (1, 2)
+                         "key Down\nkey l\nkey l\nkey l\nkey l\nkey o\n"       // (2, 6)
+                         "key h\nkey h\nkey h\nkey h\nkey h\nkey h\nkey o\n"   // (2, 0)
+                         "key j\nkey l\nkey o\n"                               // (3, 1)
+                         "key l\nkey l\nkey l\ndump OUT/almost.yaml\nkey o\n"  // (3, 4)
                          "frames 60\nscreenshot OUT/result.png\ndump OUT/scene.yaml\n"));
-  const std::string scene = ReadText(run.File("scene.yaml"));
-  EXPECT_NE(scene.find("name: Result"), std::string::npos) << "the last match opens the result";
+  EXPECT_EQ(ReadText(run.File("almost.yaml")).find("name: Result"), std::string::npos) << "not before the last match";
+  EXPECT_NE(ReadText(run.File("scene.yaml")).find("name: Result"), std::string::npos)
+      << "the last match opens the result";
 
   // The first cell: marked by x and by Space, bare again after each undo (its middle,
   // clear of the ring the first key brought up).
