@@ -209,4 +209,11 @@ std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items) {
   return h;
 }
 
+bool LooksTheSame(const DrawItem& a, const DrawItem& b) {
+  return a.kind == b.kind && a.rect == b.rect && a.quarterTurns == b.quarterTurns && a.color == b.color &&
+         a.sprite == b.sprite && a.cornerRadius == b.cornerRadius && a.text == b.text && a.fontSize == b.fontSize &&
+         a.lineHeight == b.lineHeight && a.alignment == b.alignment && a.lines == b.lines && a.clipped == b.clipped &&
+         (!a.clipped || a.clip == b.clip);
+}
+
 }  // namespace Orvek::Platform

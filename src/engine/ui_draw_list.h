@@ -21,6 +21,7 @@ struct DrawTextLine {
   // for an ordinary line, whose text sits in the item's line height.
   float height = 0;
   int quarterTurns = 0;
+  bool operator==(const DrawTextLine&) const = default;
 };
 
 struct DrawItem {
@@ -34,7 +35,7 @@ struct DrawItem {
   int quarterTurns = 0;
   // The colour times the tint, alpha times every widget group above.
   Rgba color{1, 1, 1, 1};
-  std::string sprite;  // resource path; "" for a plain rectangle
+  std::string sprite;      // resource path; "" for a plain rectangle
   float cornerRadius = 0;  // screen pixels
   // Text items.
   std::string text;
@@ -54,5 +55,9 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene);
 // A cheap fingerprint of what a frame shows, so a backend need not redraw a frame
 // equal to the last one.
 std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items);
+
+// Whether two items draw the same pixels: every field a backend reads (the object
+// they came from aside).
+bool LooksTheSame(const DrawItem& a, const DrawItem& b);
 
 }  // namespace Orvek::Platform

@@ -105,34 +105,115 @@ void FillRoundedRect(SDL_Renderer* renderer, SDL_FRect rect, float radius, SDL_C
                      static_cast<int>(indices.size()));
 }
 
+namespace {
+
+// The byte a channel of a 32-bit pixel sits in, or -1 when the mask is not one whole byte.
+int ChannelByte(Uint32 mask) {
+  for (int i = 0; i < 4; ++i)
+    if (mask == (0xFFu << (8 * i))) return SDL_BYTEORDER == SDL_LIL_ENDIAN ? i : 3 - i;
+  return -1;
+}
+
+SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (SDL_RectEmpty(&a)) return b;
+  if (SDL_RectEmpty(&b)) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+  return r;
+}
+
+// The whole pixels a rectangle touches, a pixel more each way for edges that round outward.
+SDL_Rect Cover(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A box turned an odd number of quarter turns about its centre swaps its sides.
+SDL_FRect TurnBox(SDL_FRect r, int quarterTurns) {
+  if (quarterTurns & 1) r = {r.x + (r.w - r.h) * 0.5f, r.y + (r.h - r.w) * 0.5f, r.h, r.w};
+  return r;
+}
+
+}  // namespace
+
 Drawer::Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct)
-    : renderer_(renderer),
-      direct_(direct && direct->format->format == SDL_PIXELFORMAT_RGBA32 ? direct : nullptr),
-      fonts_(fonts),
-      sprites_(renderer, std::move(reader)) {}
+    : renderer_(renderer), direct_(nullptr), fonts_(fonts), sprites_(renderer, std::move(reader)) {
+  if (!direct || direct->format->BytesPerPixel != 4) return;
+  const SDL_PixelFormat* f = direct->format;
+  const int r = ChannelByte(f->Rmask), g = ChannelByte(f->Gmask), b = ChannelByte(f->Bmask);
+  if (r < 0 || g < 0 || b < 0) return;
+  const int a = f->Amask ? ChannelByte(f->Amask) : 6 - r - g - b;
+  if (a < 0 || r + g + b + a != 6) return;
+  direct_ = direct;
+  red_ = r, green_ = g, blue_ = b, alpha_ = a;
+}
 
 Drawer::~Drawer() {
   for (auto& [key, line] : lines_) FreeLine(line);
 }
 
-void Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor) {
+SDL_Rect Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor, bool reuse) {
   ++frame_;
   SDL_Color bg = ToColor(clearColor);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_Rect region = whole;
+  std::vector<SDL_Rect> extents;
+  if (reuse) {
+    extents.reserve(items.size());
+    for (const auto& item : items) extents.push_back(Extent(item));
+    // Items are matched by place in the list: a list that grew or shrank is drawn whole.
+    if (items.size() == lastItems_.size() && clearColor == lastClear_ && width == lastWidth_ && height == lastHeight_) {
+      region = {0, 0, 0, 0};
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (!LooksTheSame(items[i], lastItems_[i])) region = Unite(region, Unite(lastExtents_[i], extents[i]));
+      region = Intersect(region, whole);
+    }
+    lastItems_ = items;
+    lastExtents_ = extents;
+    lastClear_ = clearColor;
+    lastWidth_ = width, lastHeight_ = height;
+  } else {
+    lastItems_.clear();
+    lastExtents_.clear();
+    lastWidth_ = lastHeight_ = -1;
+  }
+  if (SDL_RectEmpty(&region)) return region;
+  const bool partial = !SDL_RectEquals(&region, &whole);
+  SDL_RenderSetClipRect(renderer_, partial ? &region : nullptr);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-  for (const auto& item : items) {
+  if (partial) {
+    // Clearing ignores the clip; a fill keeps to it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (item.color.a <= 0.0f) continue;
+    if (partial && !SDL_HasIntersection(&extents[i], &region)) continue;
     if (item.clipped) {
       SDL_Rect clip{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
                     static_cast<int>(std::ceil(item.clip.width)), static_cast<int>(std::ceil(item.clip.height))};
+      if (partial) clip = Intersect(clip, region);
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
       clipped_ = true;
       clip_ = clip;
     } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      clipped_ = false;
+      SDL_RenderSetClipRect(renderer_, partial ? &region : nullptr);
+      clipped_ = partial;
+      clip_ = region;
     }
     if (item.kind == DrawItem::Kind::Image)
       DrawImage(item);
@@ -140,7 +221,26 @@ void Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor) 
       DrawText(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   Evict();
+  return region;
+}
+
+SDL_Rect Drawer::Extent(const DrawItem& item) {
+  if (item.color.a <= 0.0f) return {0, 0, 0, 0};
+  SDL_Rect e{0, 0, 0, 0};
+  if (item.kind == DrawItem::Kind::Image) {
+    e = Cover(TurnBox({item.rect.x, item.rect.y, item.rect.width, item.rect.height}, item.quarterTurns));
+  } else {
+    const int size = PixelSize(item.fontSize);
+    for (const auto& l : item.lines) {
+      const LineTexture* tex = Line(l.runs, size);
+      if (!tex || !tex->texture) continue;
+      e = Unite(e, Cover(TurnBox(LineBox(item, l, *tex), item.quarterTurns + l.quarterTurns)));
+    }
+  }
+  if (item.clipped) e = Intersect(e, Cover({item.clip.x, item.clip.y, item.clip.width, item.clip.height}));
+  return e;
 }
 
 void Drawer::DrawImage(const DrawItem& item) {
@@ -205,28 +305,32 @@ Drawer::LineTexture* Drawer::Line(const std::vector<StyledRun>& runs, int pixelS
   return &(lines_[key] = line);
 }
 
+SDL_FRect Drawer::LineBox(const DrawItem& item, const DrawTextLine& l, const LineTexture& tex) const {
+  const SDL_FPoint centre{item.rect.x + item.rect.width * 0.5f, item.rect.y + item.rect.height * 0.5f};
+  // The line's box in the unturned item, then its centre turned with the item.
+  SDL_FRect box{item.rect.x + l.x, item.rect.y + l.y, static_cast<float>(tex.width), static_cast<float>(tex.height)};
+  if (l.height > 0) {
+    // A cell of vertical text: centred in its box, turned on its own if sideways.
+    box.x += (l.width - box.w) * 0.5f;
+    box.y += (l.height - box.h) * 0.5f;
+  } else if (item.lineHeight > 0) {
+    box.y += (item.lineHeight - box.h) * 0.5f;
+  }
+  SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
+  box.x = mid.x - box.w * 0.5f;
+  box.y = mid.y - box.h * 0.5f;
+  return box;
+}
+
 void Drawer::DrawText(const DrawItem& item) {
   SDL_Color c = ToColor(item.color);
   const int size = PixelSize(item.fontSize);
-  const SDL_FPoint centre{item.rect.x + item.rect.width * 0.5f, item.rect.y + item.rect.height * 0.5f};
   for (const auto& l : item.lines) {
     LineTexture* tex = Line(l.runs, size);
     if (!tex || !tex->texture) continue;
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
-    // The line's box in the unturned item, then its centre turned with the item.
-    SDL_FRect box{item.rect.x + l.x, item.rect.y + l.y, static_cast<float>(tex->width),
-                  static_cast<float>(tex->height)};
-    if (l.height > 0) {
-      // A cell of vertical text: centred in its box, turned on its own if sideways.
-      box.x += (l.width - box.w) * 0.5f;
-      box.y += (l.height - box.h) * 0.5f;
-    } else if (item.lineHeight > 0) {
-      box.y += (item.lineHeight - box.h) * 0.5f;
-    }
-    SDL_FPoint mid = Turn({box.x + box.w * 0.5f, box.y + box.h * 0.5f}, centre, item.quarterTurns);
-    box.x = mid.x - box.w * 0.5f;
-    box.y = mid.y - box.h * 0.5f;
+    const SDL_FRect box = LineBox(item, l, *tex);
     const int turns = (item.quarterTurns + l.quarterTurns) & 3;
     if (direct_ && tex->pixels)
       BlitDirect(tex->pixels, box, c, turns);
@@ -277,14 +381,14 @@ void Drawer::FillDirect(SDL_FRect rect, float radius, SDL_Color color) {
       std::fill(row + a, row + b, pixel);
       continue;
     }
-    // Blend over what is there (RGBA32: bytes r, g, b, a).
+    // Blend over what is there.
     const unsigned alpha = color.a, inv = 255 - alpha;
     const unsigned r = color.r * alpha, g = color.g * alpha, bl = color.b * alpha;
     for (Uint8* d = reinterpret_cast<Uint8*>(row + a); d < reinterpret_cast<Uint8*>(row + b); d += 4) {
-      d[0] = static_cast<Uint8>((r + d[0] * inv + 127) / 255);
-      d[1] = static_cast<Uint8>((g + d[1] * inv + 127) / 255);
-      d[2] = static_cast<Uint8>((bl + d[2] * inv + 127) / 255);
-      d[3] = static_cast<Uint8>(alpha + (d[3] * inv + 127) / 255);
+      d[red_] = static_cast<Uint8>((r + d[red_] * inv + 127) / 255);
+      d[green_] = static_cast<Uint8>((g + d[green_] * inv + 127) / 255);
+      d[blue_] = static_cast<Uint8>((bl + d[blue_] * inv + 127) / 255);
+      d[alpha_] = static_cast<Uint8>(alpha + (d[alpha_] * inv + 127) / 255);
     }
   }
 }
@@ -302,7 +406,7 @@ void Drawer::BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color colo
     cx0 = std::max(cx0, clip_.x), cy0 = std::max(cy0, clip_.y);
     cx1 = std::min(cx1, clip_.x + clip_.w), cy1 = std::min(cy1, clip_.y + clip_.h);
   }
-  // Both surfaces are RGBA32: bytes r, g, b, a in memory.
+  // The image is RGBA32 (bytes r, g, b, a); the target has its own channel order.
   const int ya = std::max(y0, cy0), yb = std::min(y0 + dh, cy1);
   const int xa = std::max(x0, cx0), xb = std::min(x0 + dw, cx1);
   for (int y = ya; y < yb; ++y) {
@@ -323,10 +427,10 @@ void Drawer::BlitDirect(SDL_Surface* image, const SDL_FRect& box, SDL_Color colo
       if (a == 0) continue;
       Uint8* d = drow + x * 4;
       const unsigned inv = 255 - a;
-      d[0] = static_cast<Uint8>(((p[0] * color.r + 127) / 255 * a + d[0] * inv + 127) / 255);
-      d[1] = static_cast<Uint8>(((p[1] * color.g + 127) / 255 * a + d[1] * inv + 127) / 255);
-      d[2] = static_cast<Uint8>(((p[2] * color.b + 127) / 255 * a + d[2] * inv + 127) / 255);
-      d[3] = static_cast<Uint8>(a + (d[3] * inv + 127) / 255);
+      d[red_] = static_cast<Uint8>(((p[0] * color.r + 127) / 255 * a + d[red_] * inv + 127) / 255);
+      d[green_] = static_cast<Uint8>(((p[1] * color.g + 127) / 255 * a + d[green_] * inv + 127) / 255);
+      d[blue_] = static_cast<Uint8>(((p[2] * color.b + 127) / 255 * a + d[blue_] * inv + 127) / 255);
+      d[alpha_] = static_cast<Uint8>(a + (d[alpha_] * inv + 127) / 255);
     }
   }
 }

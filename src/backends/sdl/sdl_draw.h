@@ -29,15 +29,20 @@ class SdlTextMetrics : public ITextMetrics {
 class Drawer {
  public:
   // Borrows the renderer and the font cache; reads sprites through reader. When the
-  // renderer draws into a surface of ours (offscreen), pass it as direct: solid fills
-  // are then written straight into it, which is several times faster than the
-  // software renderer's streaming fills for many small rectangles.
+  // renderer draws into a 32-bit surface of ours (offscreen, or a window's own
+  // surface), pass it as direct: fills and text are then written straight into it,
+  // which is several times faster than the software renderer's streaming fills for
+  // many small rectangles.
   Drawer(SDL_Renderer* renderer, FontCache& fonts, ByteReader reader, SDL_Surface* direct = nullptr);
   ~Drawer();
   Drawer(const Drawer&) = delete;
   Drawer& operator=(const Drawer&) = delete;
 
-  void Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor);
+  // Draws a whole frame and returns the area drawn. With reuse, the target must still
+  // hold the last frame this drawer drew (a surface does, a swapped window does not):
+  // only the area where the two frames differ is drawn again, so a clock ticking on a
+  // still board costs its own few pixels. An empty rectangle: nothing changed.
+  SDL_Rect Draw(const std::vector<DrawItem>& items, Utility::Rgba clearColor, bool reuse = false);
 
  private:
   struct LineTexture {
@@ -46,6 +51,10 @@ class Drawer {
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
   };
+  // The pixels an item touches (empty when it draws nothing), within its clip.
+  SDL_Rect Extent(const DrawItem& item);
+  // Where a line of a text item lands, before its own turn.
+  SDL_FRect LineBox(const DrawItem& item, const DrawTextLine& line, const LineTexture& texture) const;
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
   LineTexture* Line(const std::vector<StyledRun>& runs, int pixelSize);
@@ -60,8 +69,15 @@ class Drawer {
 
   SDL_Renderer* renderer_;
   SDL_Surface* direct_;
+  // Byte offsets of the channels in a pixel of direct_ (the alpha byte may be padding).
+  int red_ = 0, green_ = 1, blue_ = 2, alpha_ = 3;
   bool clipped_ = false;
   SDL_Rect clip_{};
+  // The last frame, kept for drawing only what changes.
+  std::vector<DrawItem> lastItems_;
+  std::vector<SDL_Rect> lastExtents_;
+  Utility::Rgba lastClear_{};
+  int lastWidth_ = -1, lastHeight_ = -1;
   FontCache& fonts_;
   SpriteCache sprites_;
   std::unordered_map<std::string, LineTexture> lines_;

@@ -89,6 +89,9 @@ constexpr const char* kWindowY = "WindowY";
 constexpr const char* kWindowFullScreen = "WindowFullScreen";
 // Smaller than this, the board and the clues no longer share a window usefully.
 constexpr int kMinWindowSide = 400;
+// A quiet wait lasts at most a second; anything longer is the machine sleeping, which
+// the game clock should not count.
+constexpr float kLongestQuietStep = 2.0f;
 
 // Whether the point lies on one of the connected displays.
 bool OnSomeDisplay(int x, int y) {
@@ -137,6 +140,17 @@ struct Host::Impl {
     Ui::SetScreenSize({float(pw), float(ph)});
     SetScreenHeight(ph);
     needRedraw = true;
+  }
+
+  // A window drawn into its own surface gets a new surface, renderer and drawer (the
+  // old drawer's textures go with the old renderer, so the drawer goes first).
+  void WindowResized() {
+    if (target->KeepsFrame() && target->Window()) {
+      drawer.reset();
+      target->Resized();
+      MakeDrawer();
+    }
+    UpdateScreenSize();
   }
 
   void MakeDrawer() {
@@ -216,7 +230,7 @@ struct Host::Impl {
           case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); return false;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN: SetPaused(false); return true;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: WindowResized(); return true;
           case SDL_WINDOWEVENT_EXPOSED: needRedraw = true; return true;
           case SDL_WINDOWEVENT_LEAVE: Pointer::SetPosition(std::nullopt); return true;
           default: return false;
@@ -310,9 +324,11 @@ struct Host::Impl {
     std::uint64_t print = DrawListFingerprint(items);
     if (!force && !needRedraw && print == lastPrint) return false;
     lastPrint = print;
+    // A window that keeps its pixels redraws and copies out only what changed.
+    const bool reuse = !force && !needRedraw && target->KeepsFrame() && target->Window();
     needRedraw = false;
-    drawer->Draw(items, {0, 0, 0, 1});
-    target->Present();
+    const SDL_Rect area = drawer->Draw(items, {0, 0, 0, 1}, reuse);
+    target->Present(reuse ? &area : nullptr);
     // The window opens hidden and shows with its first finished frame.
     if (SDL_Window* w = target->Window(); w && !shown) {
       SDL_ShowWindow(w);
@@ -405,19 +421,30 @@ void Host::Run() {
     SDL_Event e;
     bool changed = false;
     // Idle or paused: sleep in the event wait, until the next change the game expects
-    // (its clock's next second) and at most a second.
+    // (its clock's next second, a tween's delayed start) and at most a second.
     const float wake = Wake::TakeNext();
     const int idleMs = wake < 0 ? 1000 : std::clamp(static_cast<int>(std::ceil(wake * 1000)), 1, 1000);
-    if (m.paused ? SDL_WaitEventTimeout(&e, 250) : idle ? SDL_WaitEventTimeout(&e, idleMs) : SDL_PollEvent(&e)) {
+    const bool got = m.paused ? SDL_WaitEventTimeout(&e, 250)
+                     : idle   ? SDL_WaitEventTimeout(&e, idleMs)
+                              : SDL_PollEvent(&e);
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last) / freq);
+    last = now;
+    bool stepped = false;
+    if (idle && !m.paused) {
+      // The quiet time passes in full before the events that ended it (the clock counts
+      // it; nothing was moving), so what a tap starts begins from its first frame.
+      m.Step(std::min(dt, kLongestQuietStep));
+      dt = 0;
+      stepped = true;
+    }
+    if (got) {
       changed |= m.Handle(e);
       while (SDL_PollEvent(&e)) changed |= m.Handle(e);
     }
     if (m.quit) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = float(double(now - last) / freq);
-    last = now;
     if (m.paused) continue;
-    m.Step(std::min(dt, 0.25f));
+    if (!stepped || changed) m.Step(std::min(dt, 0.25f));
     bool drew = m.Draw(false);
     idle = !drew && !changed;
     if (drew && m.target->Software()) SDL_Delay(8);  // no vsync to pace the loop

@@ -7,6 +7,28 @@
 
 namespace Orvek::Platform::Sdl {
 
+namespace {
+
+// OpenGL drawn by the processor (Mesa's llvmpipe and softpipe, or a virtual machine's
+// fallback) spends several times the processor time of our own drawing on each frame.
+bool RasterizesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (!info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned kRenderer = 0x1F01;  // GL_RENDERER
+  const char* name = reinterpret_cast<const char*>(getString(kRenderer));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (SDL_strstr(name, soft)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Orvek::Utility::Error(std::string("cannot start video: ") + SDL_GetError());
@@ -15,14 +37,45 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!t->window_) throw Orvek::Utility::Error(std::string("cannot open a window: ") + SDL_GetError());
   t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!t->renderer_) {
+  if (t->renderer_ && RasterizesInSoftware(t->renderer_)) {
+    Orvek::Utility::Log::Info("The graphics driver draws in software; drawing the window ourselves.");
+    SDL_DestroyRenderer(t->renderer_);
+    t->renderer_ = nullptr;
+  } else if (!t->renderer_) {
     Orvek::Utility::Log::Warning("No hardware renderer ({0}); drawing in software.", std::string(SDL_GetError()));
+  }
+  if (!t->renderer_ && !t->UseWindowSurface()) {
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
     t->software_ = true;
   }
   if (!t->renderer_) throw Orvek::Utility::Error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
   return t;
+}
+
+bool RenderTarget::UseWindowSurface() {
+  // The window's own framebuffer (shared memory on X11) can be updated a rectangle at
+  // a time; one kept in an OpenGL texture cannot.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) return false;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = renderer;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  surface_ = surface;  // owned by the window
+  windowSurface_ = true;
+  software_ = true;
+  return true;
+}
+
+bool RenderTarget::Resized() {
+  if (!windowSurface_) return false;
+  // SDL made the old surface invalid, even when the new one lands at the same address.
+  if (!UseWindowSurface())
+    throw Orvek::Utility::Error(std::string("cannot draw the resized window: ") + SDL_GetError());
+  return true;
 }
 
 std::unique_ptr<RenderTarget> RenderTarget::OpenOffscreen(int width, int height) {
@@ -38,8 +91,8 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenOffscreen(int width, int height)
 
 RenderTarget::~RenderTarget() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_ && !windowSurface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
-  if (surface_) SDL_FreeSurface(surface_);
 }
 
 void RenderTarget::PixelSize(int& width, int& height) const {
@@ -68,8 +121,17 @@ void RenderTarget::SavePng(const std::string& path) const {
   if (!ok) throw Orvek::Utility::IOError("cannot write screenshot '" + path + "': " + SDL_GetError());
 }
 
-void RenderTarget::Present() {
-  if (window_) SDL_RenderPresent(renderer_);
+void RenderTarget::Present(const SDL_Rect* area) {
+  if (!window_) return;
+  if (!windowSurface_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (area && !SDL_RectEmpty(area))
+    SDL_UpdateWindowSurfaceRects(window_, area, 1);
+  else if (!area)
+    SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace Orvek::Platform::Sdl

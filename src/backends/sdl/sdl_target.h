@@ -1,7 +1,9 @@
 #pragma once
-// Where the SDL backend draws: a real window with a hardware renderer (vsync, with a
-// software fallback), or an offscreen surface with the software renderer, which needs
-// no display at all (screenshots, scripted runs, tests).
+// Where the SDL backend draws: a real window with a hardware renderer (vsync), a window
+// drawn in software into its own surface (no graphics hardware, or one whose OpenGL is
+// itself a software rasterizer, which is slower at this than our own drawing), or an
+// offscreen surface with the software renderer, which needs no display at all
+// (screenshots, scripted runs, tests).
 #include <SDL.h>
 
 #include <memory>
@@ -25,22 +27,33 @@ class RenderTarget {
   SDL_Window* Window() const { return window_; }
   bool Offscreen() const { return window_ == nullptr; }
   bool Software() const { return software_; }
-  // The surface an offscreen target draws into; null for a window.
+  // The surface the target draws into (offscreen, or a window drawn in software); null
+  // for a hardware renderer. It changes when the window is resized.
   SDL_Surface* Surface() const { return surface_; }
+  // Whether what was drawn stays there after Present, so the next frame may redraw
+  // only what changed.
+  bool KeepsFrame() const { return surface_ != nullptr; }
+  // After the window changed size: a software window needs a new surface and renderer
+  // (and so new textures). True when the renderer was replaced.
+  bool Resized();
   // Drawable size in pixels (differs from the window size on high-DPI screens).
   void PixelSize(int& width, int& height) const;
 
   // Writes what was last drawn as a PNG. Raises Orvek::Utility::IOError on failure.
   void SavePng(const std::string& path) const;
   // Shows the frame (windowed) or does nothing (offscreen: the surface is the frame).
-  void Present();
+  // A software window copies only area to the screen when one is given.
+  void Present(const SDL_Rect* area = nullptr);
 
  private:
   RenderTarget() = default;
+  // Draws the window in software into its own surface; false when SDL cannot.
+  bool UseWindowSurface();
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
+  bool windowSurface_ = false;  // surface_ belongs to the window
 };
 
 }  // namespace Orvek::Platform::Sdl

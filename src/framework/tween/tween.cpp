@@ -209,6 +209,8 @@ void Tween::ExecPlay(float time, bool forceUpdate) {
   if (timeDelta > 0.0f) {
     if (crntTime < startDelay) {
       if (forceUpdate) Apply(0.0f);
+      // Nothing moves until the delay ends; an idle backend must be awake by then.
+      Platform::Wake::Within(startDelay - crntTime);
       return;
     }
     const float p = duration > 0.0f ? (crntTime - startDelay) / duration : 1.0f;

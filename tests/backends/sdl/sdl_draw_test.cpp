@@ -1,8 +1,9 @@
+#include "backends/sdl/sdl_draw.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "backends/sdl/sdl_draw.h"
 #include "backends/sdl/sdl_target.h"
 
 using namespace Orvek::Platform;
@@ -75,14 +76,15 @@ TEST_F(SdlDraw, ColoursAlphaClipAndTurnsLandWhereExpected) {
   EXPECT_EQ(Pixel(10, 80), (std::vector<int>{255, 0, 0}));
   EXPECT_EQ(Pixel(120, 50), (std::vector<int>{0, 255, 0}));
   EXPECT_EQ(Pixel(140, 5), (std::vector<int>{0, 255, 0}));
-  EXPECT_EQ(Pixel(160, 5), (std::vector<int>{0, 0, 0}));      // clipped away; not the turned box
+  EXPECT_EQ(Pixel(160, 5), (std::vector<int>{0, 0, 0}));         // clipped away; not the turned box
   EXPECT_EQ(Pixel(170, 25), (std::vector<int>{255, 255, 255}));  // inside the turned box
   EXPECT_EQ(Pixel(185, 45), (std::vector<int>{0, 0, 0}));        // outside it once turned
 }
 
 TEST_F(SdlDraw, TextLinesAreDrawnInTheirColourOnBothPaths) {
-  Drawer direct(target_->Renderer(), *fonts_,
-                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  Drawer direct(
+      target_->Renderer(), *fonts_, [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+      target_->Surface());
   for (Drawer* d : {drawer_.get(), &direct}) {
     DrawItem text;
     text.kind = DrawItem::Kind::Text;
@@ -106,13 +108,15 @@ TEST_F(SdlDraw, TextLinesAreDrawnInTheirColourOnBothPaths) {
 }
 
 TEST_F(SdlDraw, TurnedTextStandsUprightInBothPaths) {
-  Drawer direct(target_->Renderer(), *fonts_,
-                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  Drawer direct(
+      target_->Renderer(), *fonts_, [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+      target_->Surface());
   auto litBox = [&] {
     int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 200; ++x)
-        if (Pixel(x, y)[0] > 128) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        if (Pixel(x, y)[0] > 128)
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     return std::vector<int>{x0, y0, x1, y1};
   };
   std::vector<std::vector<int>> boxes;
@@ -153,15 +157,16 @@ TEST_F(SdlDraw, DirectFillsMatchTheRendererPath) {
   // The offscreen fast path writes solid fills into the surface itself; it must agree
   // with the renderer on placement, rounded corners and clipping, and keep order with
   // the renderer's own (blended) draws.
-  Drawer direct(target_->Renderer(), *fonts_,
-                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, target_->Surface());
+  Drawer direct(
+      target_->Renderer(), *fonts_, [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+      target_->Surface());
   DrawItem rounded = Box({0, 0, 100, 100}, {1, 1, 1, 1});
   rounded.cornerRadius = 30;
   DrawItem clipped = Box({100, 0, 100, 100}, {0, 1, 0, 1});
   clipped.clipped = true;
   clipped.clip = {100, 0, 50, 100};
   DrawItem over = Box({0, 40, 200, 20}, {0, 0, 1, 0.5f});  // blended, drawn by the renderer
-  DrawItem last = Box({180, 80, 20, 20}, {1, 0, 0, 1});     // solid again, after it
+  DrawItem last = Box({180, 80, 20, 20}, {1, 0, 0, 1});    // solid again, after it
   direct.Draw({rounded, clipped, over, last}, {0, 0, 0, 1});
   EXPECT_EQ(Pixel(2, 2), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(Pixel(97, 97), (std::vector<int>{0, 0, 0}));
@@ -172,4 +177,99 @@ TEST_F(SdlDraw, DirectFillsMatchTheRendererPath) {
   EXPECT_NEAR(blended[1], 128, 2);
   EXPECT_NEAR(blended[2], 128, 2);
   EXPECT_EQ(Pixel(190, 90), (std::vector<int>{255, 0, 0}));
+}
+
+namespace {
+
+// A surface of the given format with a software renderer drawing into it.
+struct SurfaceTarget {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SurfaceTarget(int w, int h, Uint32 format) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+  ~SurfaceTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<Uint32> Pixels() const {
+    std::vector<Uint32> px(static_cast<std::size_t>(surface->w * surface->h));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), surface->w * 4);
+    for (Uint32& p : px) p |= 0xFF000000u;  // the padding byte of a window format is not a colour
+    return px;
+  }
+};
+
+DrawItem Label(Rect r, std::string text, Orvek::Utility::Rgba c, int turns = 0) {
+  DrawItem d;
+  d.kind = DrawItem::Kind::Text;
+  d.rect = r;
+  d.color = c;
+  d.fontSize = 18;
+  d.lineHeight = 22;
+  d.quarterTurns = turns;
+  d.text = text;
+  d.lines.push_back({{{std::move(text), false}}, 2, 0, r.width - 4});
+  return d;
+}
+
+}  // namespace
+
+TEST_F(SdlDraw, RedrawingOnlyWhatChangedGivesTheWholeFrame) {
+  // Frames in a row, each drawn over the last with reuse and compared with the same
+  // frame drawn whole on a fresh surface: a ticking clock, a moved box, a scrolled
+  // clipped row, a colour change, a turned label, an item faded out, a frame of equal
+  // looks. Both the renderer and the direct path, on an RGBA surface and on a window's
+  // XRGB layout.
+  const auto none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  std::vector<DrawItem> a;
+  a.push_back(Box({0, 0, 240, 160}, {0.95f, 0.94f, 0.9f, 1}));
+  a.push_back(Box({10, 10, 100, 60}, {1, 1, 1, 1}));
+  a.back().cornerRadius = 8;
+  a.push_back(Label({150, 8, 80, 24}, "00:01", {0.1f, 0.1f, 0.1f, 1}));
+  DrawItem row = Box({20, 90, 200, 30}, {0.2f, 0.4f, 0.8f, 1});
+  row.clipped = true;
+  row.clip = {20, 80, 120, 60};
+  a.push_back(row);
+  a.push_back(Label({20, 130, 60, 24}, "cat", {0, 0, 0, 1}, 1));
+  a.push_back(Box({200, 120, 30, 30}, {1, 0, 0, 0.5f}));
+
+  std::vector<std::vector<DrawItem>> frames{a};
+  auto next = [&](auto change) {
+    auto f = frames.back();
+    change(f);
+    frames.push_back(f);
+  };
+  next([](auto& f) { f[2] = Label({150, 8, 80, 24}, "00:02", {0.1f, 0.1f, 0.1f, 1}); });
+  next([](auto& f) { f[1].rect.x += 7.5f; });
+  next([](auto& f) { f[3].rect.x -= 30; });
+  next([](auto& f) { f[5].color = {0, 0.6f, 0, 0.8f}; });
+  next([](auto& f) { f[4] = Label({20, 130, 60, 24}, "parrot", {0, 0, 0, 1}, 1); });
+  next([](auto& f) { f[1].color.a = 0; });
+  next([](auto&) {});
+
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_RGB888)})
+    for (bool direct : {false, true}) {
+      SurfaceTarget kept(240, 160, format);
+      Drawer drawer(kept.renderer, *fonts_, none, direct ? kept.surface : nullptr);
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const SDL_Rect area = drawer.Draw(frames[i], {0, 0, 0, 1}, true);
+        SurfaceTarget fresh(240, 160, format);
+        Drawer whole(fresh.renderer, *fonts_, none, direct ? fresh.surface : nullptr);
+        whole.Draw(frames[i], {0, 0, 0, 1});
+        SDL_RenderFlush(kept.renderer);
+        SDL_RenderFlush(fresh.renderer);
+        EXPECT_EQ(kept.Pixels(), fresh.Pixels())
+            << "frame " << i << (direct ? " direct" : " renderer") << " format " << SDL_GetPixelFormatName(format);
+        if (i == 0) {
+          EXPECT_EQ(area.w * area.h, 240 * 160) << "the first frame is drawn whole";
+        } else if (i == 1) {
+          EXPECT_LT(area.w * area.h, 240 * 160 / 8) << "a clock tick redraws the clock";
+        } else if (i + 1 == frames.size()) {
+          EXPECT_TRUE(SDL_RectEmpty(&area)) << "an equal frame draws nothing";
+        }
+      }
+    }
 }
