@@ -2,7 +2,9 @@
 // default flags) and simdjson (its DOM parser, reused as it is meant to be) on the same
 // inputs: the saved game record of a six-category board (about 3 KB), a generated 1 MB
 // document, 1 MB of small numbers, long strings, and deep nesting. After the run the
-// ratios ours / theirs are printed (below 1 means ours is faster); on a busy machine run
+// ratios ours / theirs are printed (below 1 means ours is faster); "reference" is the
+// reader the tests compare ours with (the old one, on nlohmann-json's SAX parser,
+// building the same tree). On a busy machine run
 // with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, and the
 // medians are compared.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
+#include "support/reference_json_reader.h"
 
 namespace {
 
@@ -155,6 +158,15 @@ void ReadOurs(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+void ReadReference(benchmark::State& state, int which) {
+  const std::string& text = Text(which);
+  for (auto _ : state) {
+    JsonValue v = ReferenceJson::ReadJson(text);
+    benchmark::DoNotOptimize(v);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 void ReadNlohmann(benchmark::State& state, int which) {
   const std::string& text = Text(which);
   for (auto _ : state) {
@@ -229,14 +241,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf(
         "\nours / theirs (real time; targets: read large <= 2.00 x rapidjson, read record <= 1.50 x "
         "rapidjson, write < 1.00 x nlohmann)\n");
-    std::printf("  %-6s %-8s %9s %9s %9s\n", "", "", "rapidjson", "simdjson", "nlohmann");
+    std::printf("  %-6s %-8s %9s %9s %9s %9s\n", "", "", "rapidjson", "simdjson", "nlohmann", "reference");
     for (const char* op : {"read", "write"}) {
       for (const Input& input : Inputs()) {
         const std::string base = std::string(op) + "/" + input.name + "/";
         const auto ours = seconds_.find(base + "ours");
         if (ours == seconds_.end()) continue;
         std::printf("  %-6s %-8s", op, input.name);
-        for (const char* other : {"rapidjson", "simdjson", "nlohmann"}) {
+        for (const char* other : {"rapidjson", "simdjson", "nlohmann", "reference"}) {
           const auto theirs = seconds_.find(base + other);
           if (theirs == seconds_.end())
             std::printf(" %9s", "-");
@@ -262,6 +274,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("read" + prefix + "rapidjson").c_str(), ReadRapidJson, which);
     benchmark::RegisterBenchmark(("read" + prefix + "simdjson").c_str(), ReadSimdjson, which);
     benchmark::RegisterBenchmark(("read" + prefix + "nlohmann").c_str(), ReadNlohmann, which);
+    benchmark::RegisterBenchmark(("read" + prefix + "reference").c_str(), ReadReference, which);
     if (which < 2) {
       benchmark::RegisterBenchmark(("write" + prefix + "ours").c_str(), WriteOurs, which);
       benchmark::RegisterBenchmark(("write" + prefix + "nlohmann").c_str(), WriteNlohmann, which);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,9 +16,24 @@
 
 namespace Orvek::Utility {
 
+// New containers made with room for exactly their members, which are placed without
+// checks: the reader knows the count and that an object's keys are distinct.
 struct JsonTreeAccess {
-  static JsonArray::Storage& Items(JsonArray& a) { return *a.items_; }
-  static JsonObject::Storage& Entries(JsonObject& o) { return o.EntriesToFill(); }
+  static JsonArray NewArray(std::size_t room) { return JsonArray(JsonArray::NewBlock(room)); }
+  static JsonObject NewObject(std::size_t room) { return JsonObject(JsonObject::NewBlock(room)); }
+  template <class V>
+  static void Append(JsonArray& a, V&& v) noexcept {
+    JsonArray::Block* b = a.block_;
+    new (b->items + b->count) JsonValue(std::forward<V>(v));
+    ++b->count;
+  }
+  template <class V>
+  static void Append(JsonObject& o, std::string&& key, V&& v) noexcept {
+    JsonObject::Block* b = o.block_;
+    new (b->entries + b->count) JsonObject::Entry(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                                  std::forward_as_tuple(std::forward<V>(v)));
+    ++b->count;
+  }
 };
 
 }  // namespace Orvek::Utility
@@ -290,16 +306,12 @@ class Reader {
     f.objectBase = objects_.size();
   }
 
-  // Appends the value a slot stands for (after key, for an object), built in place and
-  // moved out of the stack of its kind.
-  template <class Storage, class... Key>
-  void EmplaceMember(Storage& out, Slot& slot, Key&&... key) {
+  // Appends the value a slot stands for (after key, for an object), moved out of the
+  // stack of its kind.
+  template <class Container, class... Key>
+  void AppendMember(Container& out, Slot& slot, Key&&... key) {
     const auto put = [&](auto&& v) {
-      if constexpr (sizeof...(Key) == 0)
-        out.emplace_back(std::forward<decltype(v)>(v));
-      else
-        out.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)...),
-                         std::forward_as_tuple(std::forward<decltype(v)>(v)));
+      JsonTreeAccess::Append(out, std::forward<Key>(key)..., std::forward<decltype(v)>(v));
     };
     switch (slot.kind) {
       case Slot::Kind::Null: put(nullptr); break;
@@ -317,18 +329,14 @@ class Reader {
     const std::size_t count = slots_.size() - f.slotBase;
     Slot* const slots = slots_.data() + f.slotBase;
     if (f.isObject) {
-      JsonObject object;
-      JsonObject::Storage& entries = JsonTreeAccess::Entries(object);
-      entries.reserve(count);
+      JsonObject object = JsonTreeAccess::NewObject(count);
       std::string* const keys = keys_.data() + f.keyBase;
-      for (std::size_t i = 0; i < count; ++i) EmplaceMember(entries, slots[i], std::move(keys[i]));
+      for (std::size_t i = 0; i < count; ++i) AppendMember(object, slots[i], std::move(keys[i]));
       PopFrame();
       Place(std::move(object), objects_, Slot::Kind::Object);
     } else {
-      JsonArray array;
-      JsonArray::Storage& items = JsonTreeAccess::Items(array);
-      items.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) EmplaceMember(items, slots[i]);
+      JsonArray array = JsonTreeAccess::NewArray(count);
+      for (std::size_t i = 0; i < count; ++i) AppendMember(array, slots[i]);
       PopFrame();
       Place(std::move(array), arrays_, Slot::Kind::Array);
     }

@@ -1,5 +1,8 @@
 #include "base/json/json_value.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 #include "base/errors.h"
@@ -32,36 +35,154 @@ const char* JsonTypeName(JsonType type) noexcept {
   return "Unknown";
 }
 
+// ---- Shared blocks ----
+// A container's block and the elements it was made with are one allocation; elements
+// that outgrow that room move to a buffer of their own. The last handle to let go of a
+// block queues it on a list of this thread, and the outermost release destroys the
+// queued blocks one after another: a block that held the last handle of another queues
+// that one in turn, so a deep tree is destroyed without recursion.
+
+namespace {
+
+struct DeadBlocks {
+  void* arrays = nullptr;   // JsonArray::Block, linked through nextDead
+  void* objects = nullptr;  // JsonObject::Block, likewise
+  bool draining = false;
+};
+thread_local DeadBlocks dead;
+
+template <class T, class Block>
+T* InlineRoom(Block* block) noexcept {
+  static_assert(sizeof(Block) % alignof(T) == 0 && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(block) + sizeof(Block));
+}
+
+template <class T, class Block>
+Block* AllocateBlock(std::size_t room) {
+  auto* block = new (::operator new(sizeof(Block) + room * sizeof(T))) Block;
+  block->refs.store(1, std::memory_order_relaxed);
+  block->count = 0;
+  block->room = room;
+  return block;
+}
+
+// Moves the elements to a buffer of their own with room for room elements.
+template <class Block, class T>
+void MoveToBuffer(Block* block, T*& data, std::size_t room) {
+  T* fresh = static_cast<T*>(::operator new(room * sizeof(T)));
+  for (std::size_t i = 0; i < block->count; ++i) {
+    new (fresh + i) T(std::move(data[i]));
+    data[i].~T();
+  }
+  if (data != InlineRoom<T>(block)) ::operator delete(data);
+  data = fresh;
+  block->room = room;
+}
+
+// Destroys the elements and frees a buffer of their own.
+template <class Block, class T>
+void DestroyElements(Block* block, T* data) noexcept {
+  std::destroy_n(data, block->count);
+  if (data != InlineRoom<T>(block)) ::operator delete(data);
+}
+
+// Drops a handle's count. The last one queues the block on list, and tells whether the
+// caller is the one to destroy what is queued (no destruction is under way yet).
+template <class Block>
+bool QueueIfLast(Block* block, void*& list) noexcept {
+  // A count of one is ours alone: nobody else can take a handle to it any more.
+  if (block->refs.load(std::memory_order_acquire) != 1 && block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    return false;
+  block->nextDead = static_cast<Block*>(list);
+  list = block;
+  return !dead.draining;
+}
+
+// The room after a full one: doubled, at least four.
+std::size_t NextRoom(std::size_t room) { return room < 2 ? 4 : room * 2; }
+
+}  // namespace
+
 // ---- JsonArray ----
 
-JsonArray::JsonArray() : items_(std::make_shared<Storage>()) {}
-JsonArray::JsonArray(std::initializer_list<JsonValue> items) : items_(std::make_shared<Storage>(items)) {}
+JsonArray::Block* JsonArray::NewBlock(std::size_t room) {
+  Block* block = AllocateBlock<JsonValue, Block>(room);
+  block->items = InlineRoom<JsonValue>(block);
+  return block;
+}
 
-std::size_t JsonArray::Count() const noexcept { return items_->size(); }
+void JsonArray::Release(Block* block) noexcept {
+  if (QueueIfLast(block, dead.arrays)) DestroyQueued();
+}
+
+void JsonArray::Destroy(Block* block) noexcept {
+  DestroyElements(block, block->items);
+  block->~Block();
+  ::operator delete(block);
+}
+
+void JsonArray::DestroyQueued() noexcept {
+  dead.draining = true;
+  for (;;) {
+    if (auto* a = static_cast<Block*>(dead.arrays)) {
+      dead.arrays = a->nextDead;
+      Destroy(a);
+    } else if (auto* o = static_cast<JsonObject::Block*>(dead.objects)) {
+      dead.objects = o->nextDead;
+      JsonObject::Destroy(o);
+    } else {
+      break;
+    }
+  }
+  dead.draining = false;
+}
+
+void JsonArray::Grow(std::size_t room) { MoveToBuffer(block_, block_->items, room); }
+
+JsonArray::JsonArray() : block_(NewBlock(0)) {}
+// Delegating: should a copy throw, the handle is whole and its destructor frees the block.
+JsonArray::JsonArray(std::initializer_list<JsonValue> items) : JsonArray(NewBlock(items.size())) {
+  for (const JsonValue& v : items) {
+    new (block_->items + block_->count) JsonValue(v);
+    ++block_->count;
+  }
+}
 
 JsonValue& JsonArray::operator[](std::size_t index) {
-  if (index >= items_->size()) throw IndexOutOfRangeError();
-  return (*items_)[index];
+  if (index >= block_->count) throw IndexOutOfRangeError();
+  return block_->items[index];
 }
 const JsonValue& JsonArray::operator[](std::size_t index) const {
-  if (index >= items_->size()) throw IndexOutOfRangeError();
-  return (*items_)[index];
+  if (index >= block_->count) throw IndexOutOfRangeError();
+  return block_->items[index];
 }
-void JsonArray::Add(JsonValue value) { items_->push_back(std::move(value)); }
+void JsonArray::Add(JsonValue value) {
+  Block* b = block_;
+  if (b->count == b->room) Grow(NextRoom(b->room));
+  new (b->items + b->count) JsonValue(std::move(value));
+  ++b->count;
+}
 void JsonArray::Insert(std::size_t index, JsonValue value) {
-  if (index > items_->size()) throw ArgumentOutOfRangeError("Index must be within the bounds of the List.", "index");
-  items_->insert(items_->begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
+  if (index > block_->count) throw ArgumentOutOfRangeError("Index must be within the bounds of the List.", "index");
+  Add(std::move(value));
+  JsonValue* items = block_->items;
+  std::rotate(items + index, items + block_->count - 1, items + block_->count);
 }
 void JsonArray::RemoveAt(std::size_t index) {
-  if (index >= items_->size()) throw ArgumentOutOfRangeError("Index was out of range.", "index");
-  items_->erase(items_->begin() + static_cast<std::ptrdiff_t>(index));
+  Block* b = block_;
+  if (index >= b->count) throw ArgumentOutOfRangeError("Index was out of range.", "index");
+  std::move(b->items + index + 1, b->items + b->count, b->items + index);
+  --b->count;
+  b->items[b->count].~JsonValue();
 }
-void JsonArray::Clear() noexcept { items_->clear(); }
-void JsonArray::Reserve(std::size_t n) { items_->reserve(n); }
-JsonArray::Storage::iterator JsonArray::begin() { return items_->begin(); }
-JsonArray::Storage::iterator JsonArray::end() { return items_->end(); }
-JsonArray::Storage::const_iterator JsonArray::begin() const { return items_->cbegin(); }
-JsonArray::Storage::const_iterator JsonArray::end() const { return items_->cend(); }
+void JsonArray::Clear() noexcept {
+  Block* b = block_;
+  std::destroy_n(b->items, b->count);
+  b->count = 0;
+}
+void JsonArray::Reserve(std::size_t n) {
+  if (n > block_->room) Grow(n);
+}
 
 // ---- JsonObject ----
 // Small objects (nearly all records) are searched linearly; past a threshold a hash
@@ -76,45 +197,66 @@ struct StringHash {
 };
 }  // namespace
 
-struct JsonObject::Data {
-  Storage entries;
-  std::unique_ptr<std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>>> index;
-
-  void BuildIndex() {
-    index = std::make_unique<std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>>>();
-    index->reserve(entries.size() * 2);
-    for (std::size_t i = 0; i < entries.size(); ++i) index->emplace(entries[i].first, i);
-  }
+struct JsonObject::Index {
+  std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> positions;
 };
 
-JsonObject::JsonObject() : data_(std::make_shared<Data>()) {}
-JsonObject::JsonObject(std::initializer_list<Entry> entries) : data_(std::make_shared<Data>()) {
+JsonObject::Block* JsonObject::NewBlock(std::size_t room) {
+  Block* block = AllocateBlock<Entry, Block>(room);
+  block->entries = InlineRoom<Entry>(block);
+  block->index = nullptr;
+  return block;
+}
+
+void JsonObject::Release(Block* block) noexcept {
+  if (QueueIfLast(block, dead.objects)) JsonArray::DestroyQueued();
+}
+
+void JsonObject::Destroy(Block* block) noexcept {
+  DestroyElements(block, block->entries);
+  delete block->index;
+  block->~Block();
+  ::operator delete(block);
+}
+
+void JsonObject::Grow(std::size_t room) { MoveToBuffer(block_, block_->entries, room); }
+
+void JsonObject::DropIndex() noexcept {
+  delete block_->index;
+  block_->index = nullptr;
+}
+
+JsonObject::JsonObject() : block_(NewBlock(0)) {}
+JsonObject::JsonObject(std::initializer_list<Entry> entries) : JsonObject(NewBlock(entries.size())) {
   for (const auto& e : entries) Set(e.first, e.second);
 }
 
-std::size_t JsonObject::Count() const noexcept { return data_->entries.size(); }
-
 std::ptrdiff_t JsonObject::IndexOf(std::string_view key) const {
-  auto& d = *data_;
-  if (d.entries.size() <= kIndexThreshold) {
-    for (std::size_t i = 0; i < d.entries.size(); ++i)
-      if (d.entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
+  Block* b = block_;
+  if (b->count <= kIndexThreshold) {
+    for (std::size_t i = 0; i < b->count; ++i)
+      if (b->entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
     return -1;
   }
-  if (!d.index) d.BuildIndex();
-  auto it = d.index->find(key);
-  return it == d.index->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  if (!b->index) {
+    auto index = std::make_unique<Index>();
+    index->positions.reserve(b->count * 2);
+    for (std::size_t i = 0; i < b->count; ++i) index->positions.emplace(b->entries[i].first, i);
+    b->index = index.release();
+  }
+  auto it = b->index->positions.find(key);
+  return it == b->index->positions.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
 bool JsonObject::ContainsKey(std::string_view key) const { return IndexOf(key) >= 0; }
 
 const JsonValue* JsonObject::Find(std::string_view key) const {
   auto i = IndexOf(key);
-  return i < 0 ? nullptr : &data_->entries[static_cast<std::size_t>(i)].second;
+  return i < 0 ? nullptr : &block_->entries[static_cast<std::size_t>(i)].second;
 }
 JsonValue* JsonObject::Find(std::string_view key) {
   auto i = IndexOf(key);
-  return i < 0 ? nullptr : &data_->entries[static_cast<std::size_t>(i)].second;
+  return i < 0 ? nullptr : &block_->entries[static_cast<std::size_t>(i)].second;
 }
 bool JsonObject::TryGetValue(std::string_view key, JsonValue& out) const {
   if (auto p = Find(key)) {
@@ -131,10 +273,14 @@ const JsonValue& JsonObject::At(std::string_view key) const {
 
 JsonValue& JsonObject::operator[](std::string_view key) {
   if (auto p = Find(key)) return *p;
-  auto& d = *data_;
-  d.entries.emplace_back(std::string(key), JsonValue());
-  if (d.index) d.index->emplace(std::string(key), d.entries.size() - 1);
-  return d.entries.back().second;
+  Block* b = block_;
+  // Everything that may throw comes before the entry is placed.
+  std::string ownKey(key);
+  if (b->count == b->room) Grow(NextRoom(b->room));
+  if (b->index) b->index->positions.emplace(ownKey, b->count);
+  Entry* e = new (b->entries + b->count) Entry(std::move(ownKey), JsonValue());
+  ++b->count;
+  return e->second;
 }
 
 void JsonObject::Set(std::string_view key, JsonValue value) { (*this)[key] = std::move(value); }
@@ -148,36 +294,34 @@ void JsonObject::Add(std::string_view key, JsonValue value) {
 bool JsonObject::Remove(std::string_view key) {
   auto i = IndexOf(key);
   if (i < 0) return false;
-  data_->entries.erase(data_->entries.begin() + i);
-  data_->index.reset();
+  Block* b = block_;
+  std::move(b->entries + i + 1, b->entries + b->count, b->entries + i);
+  --b->count;
+  b->entries[b->count].~Entry();
+  DropIndex();
   return true;
 }
 
 void JsonObject::Clear() noexcept {
-  data_->entries.clear();
-  data_->index.reset();
+  std::destroy_n(block_->entries, block_->count);
+  block_->count = 0;
+  DropIndex();
 }
-void JsonObject::Reserve(std::size_t n) { data_->entries.reserve(n); }
+void JsonObject::Reserve(std::size_t n) {
+  if (n > block_->room) Grow(n);
+}
 
 const JsonObject::Entry& JsonObject::EntryAt(std::size_t index) const {
-  if (index >= data_->entries.size()) throw IndexOutOfRangeError();
-  return data_->entries[index];
+  if (index >= block_->count) throw IndexOutOfRangeError();
+  return block_->entries[index];
 }
 
 std::vector<std::string> JsonObject::Keys() const {
   std::vector<std::string> keys;
-  keys.reserve(data_->entries.size());
-  for (const auto& e : data_->entries) keys.push_back(e.first);
+  keys.reserve(block_->count);
+  for (const auto& e : *this) keys.push_back(e.first);
   return keys;
 }
-
-JsonObject::Storage::const_iterator JsonObject::begin() const { return data_->entries.cbegin(); }
-JsonObject::Storage::const_iterator JsonObject::end() const { return data_->entries.cend(); }
-JsonObject::Storage::iterator JsonObject::begin() { return data_->entries.begin(); }
-JsonObject::Storage::iterator JsonObject::end() { return data_->entries.end(); }
-
-// The index, if one is needed, is built on the first lookup after the reader filled these.
-JsonObject::Storage& JsonObject::EntriesToFill() noexcept { return data_->entries; }
 
 // ---- JsonValue ----
 

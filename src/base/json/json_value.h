@@ -6,6 +6,7 @@
 // are handles to a shared container: copying a handle shares the container, and two
 // handles compare equal only when they name the same container. Use DeepCopy-style
 // operations (JsonOperation::copyObject) for an independent tree.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,12 +85,26 @@ const char* JsonTypeName(JsonType type) noexcept;
 // An ordered, indexable list shared by reference. Every index is checked.
 class JsonArray {
  public:
-  using Storage = std::vector<JsonValue>;
+  using iterator = JsonValue*;
+  using const_iterator = const JsonValue*;
 
   JsonArray();
   JsonArray(std::initializer_list<JsonValue> items);
+  JsonArray(const JsonArray& other) noexcept : block_(other.block_) { Retain(block_); }
+  JsonArray(JsonArray&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  JsonArray& operator=(const JsonArray& other) noexcept {
+    JsonArray(other).Swap(*this);
+    return *this;
+  }
+  JsonArray& operator=(JsonArray&& other) noexcept {
+    JsonArray(std::move(other)).Swap(*this);
+    return *this;
+  }
+  ~JsonArray() {
+    if (block_) Release(block_);
+  }
 
-  std::size_t Count() const noexcept;
+  std::size_t Count() const noexcept { return block_->count; }
   bool Empty() const noexcept { return Count() == 0; }
 
   // Checked access: an index outside [0, Count()) raises IndexOutOfRangeError.
@@ -103,18 +118,43 @@ class JsonArray {
   void Clear() noexcept;
   void Reserve(std::size_t n);
 
-  Storage::iterator begin();
-  Storage::iterator end();
-  Storage::const_iterator begin() const;
-  Storage::const_iterator end() const;
+  iterator begin() noexcept;
+  iterator end() noexcept;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
 
   // Identity: equal handles share one container.
-  bool operator==(const JsonArray& other) const noexcept { return items_ == other.items_; }
-  const void* Identity() const noexcept { return items_.get(); }
+  bool operator==(const JsonArray& other) const noexcept { return block_ == other.block_; }
+  const void* Identity() const noexcept { return block_; }
 
  private:
   friend struct JsonTreeAccess;
-  std::shared_ptr<Storage> items_;
+  friend class JsonObject;
+  // The one allocation all handles share: how many handles name it, then the elements.
+  // A block is made with room for its first elements right behind it; past that room
+  // they move to a buffer of their own, so the block itself never moves.
+  struct Block {
+    std::atomic<std::size_t> refs;
+    std::size_t count;
+    union {
+      std::size_t room;
+      Block* nextDead;  // once the last handle let go, waiting to be destroyed
+    };
+    JsonValue* items;
+  };
+  explicit JsonArray(Block* block) noexcept : block_(block) {}
+  // A new block with room for n elements behind it, and none yet.
+  static Block* NewBlock(std::size_t room);
+  static void Retain(Block* block) noexcept { block->refs.fetch_add(1, std::memory_order_relaxed); }
+  // The last release destroys the block, and whatever it alone held, without recursing.
+  static void Release(Block* block) noexcept;
+  static void Destroy(Block* block) noexcept;
+  // Destroys the blocks this thread queued, arrays' and objects' alike.
+  static void DestroyQueued() noexcept;
+  void Swap(JsonArray& other) noexcept { std::swap(block_, other.block_); }
+  void Grow(std::size_t room);
+
+  Block* block_;  // null only in a moved-from handle, which may be assigned or destroyed
 };
 
 // A string-keyed map that enumerates in insertion order, shared by reference.
@@ -122,12 +162,26 @@ class JsonArray {
 class JsonObject {
  public:
   using Entry = std::pair<std::string, JsonValue>;
-  using Storage = std::vector<Entry>;
+  using iterator = Entry*;
+  using const_iterator = const Entry*;
 
   JsonObject();
   JsonObject(std::initializer_list<Entry> entries);
+  JsonObject(const JsonObject& other) noexcept : block_(other.block_) { Retain(block_); }
+  JsonObject(JsonObject&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  JsonObject& operator=(const JsonObject& other) noexcept {
+    JsonObject(other).Swap(*this);
+    return *this;
+  }
+  JsonObject& operator=(JsonObject&& other) noexcept {
+    JsonObject(std::move(other)).Swap(*this);
+    return *this;
+  }
+  ~JsonObject() {
+    if (block_) Release(block_);
+  }
 
-  std::size_t Count() const noexcept;
+  std::size_t Count() const noexcept { return block_->count; }
   bool Empty() const noexcept { return Count() == 0; }
 
   bool ContainsKey(std::string_view key) const;
@@ -153,22 +207,43 @@ class JsonObject {
   const Entry& EntryAt(std::size_t index) const;
   std::vector<std::string> Keys() const;
 
-  Storage::const_iterator begin() const;
-  Storage::const_iterator end() const;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
   // Values may be changed through iteration; keys must not be.
-  Storage::iterator begin();
-  Storage::iterator end();
+  iterator begin() noexcept;
+  iterator end() noexcept;
 
-  bool operator==(const JsonObject& other) const noexcept { return data_ == other.data_; }
-  const void* Identity() const noexcept { return data_.get(); }
+  bool operator==(const JsonObject& other) const noexcept { return block_ == other.block_; }
+  const void* Identity() const noexcept { return block_; }
 
  private:
   // The reader fills a new object's entries directly, its keys known to be distinct.
   friend struct JsonTreeAccess;
-  Storage& EntriesToFill() noexcept;
-  struct Data;
+  friend class JsonArray;
+  // Key to position, built on a lookup in an object past a dozen keys.
+  struct Index;
+  // As JsonArray's block, with the entries' index when one was built.
+  struct Block {
+    std::atomic<std::size_t> refs;
+    std::size_t count;
+    union {
+      std::size_t room;
+      Block* nextDead;
+    };
+    Entry* entries;
+    Index* index;  // owned; null until a lookup needs it
+  };
+  explicit JsonObject(Block* block) noexcept : block_(block) {}
+  static Block* NewBlock(std::size_t room);
+  static void Retain(Block* block) noexcept { block->refs.fetch_add(1, std::memory_order_relaxed); }
+  static void Release(Block* block) noexcept;
+  static void Destroy(Block* block) noexcept;
+  void Swap(JsonObject& other) noexcept { std::swap(block_, other.block_); }
+  void Grow(std::size_t room);
+  void DropIndex() noexcept;
   std::ptrdiff_t IndexOf(std::string_view key) const;
-  std::shared_ptr<Data> data_;
+
+  Block* block_;  // null only in a moved-from handle, which may be assigned or destroyed
 };
 
 // A typed shared pointer carried through a tree (screen arguments holding a board).
@@ -277,5 +352,15 @@ class JsonValue {
   [[noreturn]] void ThrowCast(JsonType wanted) const;
   Variant v_;
 };
+
+// Defined here, where the element types are complete.
+inline JsonArray::iterator JsonArray::begin() noexcept { return block_->items; }
+inline JsonArray::iterator JsonArray::end() noexcept { return block_->items + block_->count; }
+inline JsonArray::const_iterator JsonArray::begin() const noexcept { return block_->items; }
+inline JsonArray::const_iterator JsonArray::end() const noexcept { return block_->items + block_->count; }
+inline JsonObject::iterator JsonObject::begin() noexcept { return block_->entries; }
+inline JsonObject::iterator JsonObject::end() noexcept { return block_->entries + block_->count; }
+inline JsonObject::const_iterator JsonObject::begin() const noexcept { return block_->entries; }
+inline JsonObject::const_iterator JsonObject::end() const noexcept { return block_->entries + block_->count; }
 
 }  // namespace Orvek::Utility

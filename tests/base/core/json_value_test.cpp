@@ -1,7 +1,8 @@
+#include "base/json/json_value.h"
+
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "base/json/json_value.h"
 
 using namespace Orvek::Utility;
 
@@ -83,4 +84,40 @@ TEST(JsonValue, DeepNestingIsDestroyedSafely) {
   }
   root = JsonValue();
   SUCCEED();
+}
+
+TEST(JsonArray, EditsKeepOrderAsItemsOutgrowTheirFirstRoom) {
+  JsonArray a{1, 2};
+  const JsonArray shared = a;
+  a.Insert(0, 0);
+  a.Insert(3, 4);
+  a.Insert(3, 3);
+  for (int i = 5; i < 40; ++i) a.Add(i);
+  a.RemoveAt(0);
+  ASSERT_EQ(shared.Count(), 39u);
+  for (int i = 0; i < 39; ++i) EXPECT_EQ(shared[static_cast<std::size_t>(i)], JsonValue(i + 1)) << i;
+  a.Clear();
+  EXPECT_TRUE(shared.Empty());
+  a.Reserve(100);
+  a.Add("after");
+  EXPECT_EQ(shared[0], JsonValue("after"));
+}
+
+TEST(JsonValue, AMemberOutlivesTheTreeThatHeldIt) {
+  // A deep chain of objects and arrays; one link kept past the root holds the rest.
+  JsonValue kept;
+  {
+    JsonObject root{{"items", JsonArray{}}};
+    JsonObject cur = root;
+    for (int i = 0; i < 2000; ++i) {
+      JsonObject next{{"items", JsonArray{std::string(40, 'x'), i}}};
+      if (i == 1000) kept = next;
+      JsonArray items = cur.At("items").AsArray();
+      items.Add(next);
+      cur = next;
+    }
+  }
+  const JsonArray& items = kept.AsObject().At("items").AsArray();
+  EXPECT_EQ(items[1], JsonValue(1000));
+  EXPECT_EQ(items[2].AsObject().At("items").AsArray()[1], JsonValue(1001));
 }
