@@ -58,6 +58,65 @@ std::vector<StyledRun> Slice(const Flat& f, std::size_t a, std::size_t b) {
 
 bool IsTrimmable(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Characters other than spaces in text[a, b).
+std::size_t VisibleChars(const std::string& text, std::size_t a, std::size_t b) {
+  std::size_t count = 0;
+  for (std::size_t i = a; i < b; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && !IsTrimmable(text[i])) ++count;
+  return count;
+}
+
+int Rank(BreakFit b) {
+  switch (b) {
+    case BreakFit::Must:
+    case BreakFit::Good: return 0;
+    case BreakFit::Poor: return 1;
+    case BreakFit::Split: return 2;
+    case BreakFit::Never: break;
+  }
+  return 3;
+}
+
+// Whether text[a, b) has a Latin letter or digit: a short last word of English is how
+// English sets, and stays.
+bool HasLatin(const std::string& text, std::size_t a, std::size_t b) {
+  for (std::size_t i = a; i < b; ++i) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  }
+  return false;
+}
+
+// A paragraph of Japanese should not end in a line of one or two characters ("…間違いで"
+// over "す。"): the line before gives up characters, from the latest break no worse than
+// its own, until the last line holds three, as long as the last line still fits and the
+// line before keeps enough not to look cut short itself. breaksAt[i] is where line i + 1
+// starts.
+template <typename TooWide>
+void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fits, std::vector<std::size_t>& breaksAt,
+                       bool keepWords, const TooWide& tooWide) {
+  constexpr std::size_t kShortest = 3;
+  constexpr std::size_t kKept = 6;
+  for (std::size_t i = 1; i < breaksAt.size(); ++i) {
+    const std::size_t lineStart = breaksAt[i - 1], lineEnd = breaksAt[i];
+    const bool endsParagraph = fits[lineEnd - 1] == BreakFit::Must;
+    if (!endsParagraph || fits[lineStart - 1] == BreakFit::Must) continue;  // a one-line paragraph
+    if (VisibleChars(text, lineStart, lineEnd) >= kShortest || HasLatin(text, lineStart, lineEnd)) continue;
+    const std::size_t before = i >= 2 ? breaksAt[i - 2] : 0;
+    const int worst = Rank(fits[lineStart - 1]);
+    for (std::size_t pos = lineStart - 1; pos-- > before;) {
+      const BreakFit b = fits[pos];
+      if (Rank(b) > worst || (keepWords && Rank(b) > 0)) continue;
+      const std::size_t at = pos + 1;
+      if (VisibleChars(text, before, at) < kKept) break;
+      if (tooWide(at, lineEnd)) break;
+      if (VisibleChars(text, at, lineEnd) < kShortest) continue;
+      breaksAt[i - 1] = at;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<StyledRun> ParseBoldMarkup(std::string_view text) {
@@ -96,9 +155,12 @@ std::vector<LineBreak> UnicodeLineBreaks(std::string_view text, const char*) {
   std::vector<LineBreak> out(text.size(), LineBreak::No);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool lastOfChar = i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80;
-    if (!lastOfChar) out[i] = LineBreak::InsideChar;
-    else if (text[i] == '\n') out[i] = LineBreak::Must;
-    else if (text[i] == ' ' && (i + 1 == text.size() || text[i + 1] != ' ')) out[i] = LineBreak::Allow;
+    if (!lastOfChar)
+      out[i] = LineBreak::InsideChar;
+    else if (text[i] == '\n')
+      out[i] = LineBreak::Must;
+    else if (text[i] == ' ' && (i + 1 == text.size() || text[i + 1] != ' '))
+      out[i] = LineBreak::Allow;
   }
   return out;
 }
@@ -150,6 +212,7 @@ std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::
   };
   auto tooWide = [&](std::size_t a, std::size_t b) { return maxWidth > 0 && width(a, trimEnd(a, b)) > maxWidth; };
 
+  std::vector<std::size_t> breaksAt;  // where each line's successor starts
   std::size_t start = 0;
   while (start < n) {
     // The last good break that fits; failing that the last poor one; failing that the
@@ -172,9 +235,15 @@ std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::
       if (b == BreakFit::Must || tooWide(start, end)) break;
     }
     const std::size_t best = good != none ? good : poor != none ? poor : split;
-    const std::size_t end = trimEnd(start, best);
-    lines.push_back({Slice(f, start, end), width(start, end)});
+    breaksAt.push_back(best);
     start = best;
+  }
+  KeepLastLinesFull(f.text, fits, breaksAt, keepWords, tooWide);
+  start = 0;
+  for (const std::size_t next : breaksAt) {
+    const std::size_t end = trimEnd(start, next);
+    lines.push_back({Slice(f, start, end), width(start, end)});
+    start = next;
   }
   return lines;
 }

@@ -85,6 +85,10 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
       // A Latin or digit run stays whole beside Japanese.
       {"身長150cmです", 50, {"身長", "150cm", "です"}},
       {"12時に着いた", 30, {"12時", "に着い", "た"}},
+      // A paragraph does not end in a line of one or two characters when the line
+      // before can spare some and keep six.
+      {"この手がかりは間違いです。", 110, {"この手がかりは間違い", "です。"}},
+      {"あいうえおかきくけこさ", 100, {"あいうえおかきく", "けこさ"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "ja")), c.lines) << c.in;
@@ -96,6 +100,9 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
     EXPECT_EQ(Texts(WrapTextAt(ParseBoldMarkup(c.in), everywhere, c.width, Measure)), c.lines)
         << c.in << " (breaks allowed everywhere)";
   }
+  // A paragraph of one line is short by nature: nothing is pulled over a line feed.
+  EXPECT_EQ(Texts(LayoutText("あいうえおかきくけこ\n猫", 100, Measure, "ja")),
+            (std::vector<std::string>{"あいうえおかきくけこ", "猫"}));
 }
 
 // libunibreak 5 and later report the end of a text as "indeterminate"; the text still
