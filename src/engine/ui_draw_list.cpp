@@ -24,32 +24,42 @@ struct Walker {
   std::vector<WidgetEntry>& out;
   std::vector<const GameObject*> viewports;
 
+  static bool IsBehindParent(const GameObject& o) {
+    auto* g = o.GetComponent<Graphic>();
+    return g && g->BehindParent();
+  }
+
   void Walk(const GameObject& o, GroupState gs, bool clipped, Rect clip) {
     if (!o.ActiveSelf()) return;
-    std::size_t first = out.size();
+    // A group applies to the widgets on its own object wherever it stands among them.
     for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
       auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
-      if (!ui || !ui->Enabled()) continue;
-      if (ui->UiKind() == UiComponent::Kind::Graphic) {
-        out.push_back({static_cast<Graphic*>(ui), gs, clipped, clip});
-      } else if (ui->UiKind() == UiComponent::Kind::Group) {
-        auto* g = static_cast<WidgetGroup*>(ui);
-        if (g->ignoreParentGroups) gs = GroupState{};
-        gs.alpha *= g->alpha;
-        gs.interactable = gs.interactable && g->interactable;
-        gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
-      }
+      if (!ui || !ui->Enabled() || ui->UiKind() != UiComponent::Kind::Group) continue;
+      auto* g = static_cast<WidgetGroup*>(ui);
+      if (g->ignoreParentGroups) gs = GroupState{};
+      gs.alpha *= g->alpha;
+      gs.interactable = gs.interactable && g->interactable;
+      gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
     }
-    // A group applies to the widgets on its own object wherever it stands among them.
-    for (std::size_t i = first; i < out.size(); ++i) out[i].group = gs;
+    // A viewport clips what is inside it, not its own widgets.
+    bool innerClipped = clipped;
+    Rect innerClip = clip;
     if (std::find(viewports.begin(), viewports.end(), &o) != viewports.end()) {
       if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->GetCanvas()) {
         Rect r = rt->GetCanvas()->ScreenRectOf(*rt);
-        clip = clipped ? clip.Intersect(r) : r;
-        clipped = true;
+        innerClip = clipped ? clip.Intersect(r) : r;
+        innerClipped = true;
       }
     }
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), gs, clipped, clip);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+      if (IsBehindParent(*o.Child(i))) Walk(*o.Child(i), gs, innerClipped, innerClip);
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+      auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
+      if (ui && ui->Enabled() && ui->UiKind() == UiComponent::Kind::Graphic)
+        out.push_back({static_cast<Graphic*>(ui), gs, clipped, clip});
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+      if (!IsBehindParent(*o.Child(i))) Walk(*o.Child(i), gs, innerClipped, innerClip);
   }
 };
 }  // namespace

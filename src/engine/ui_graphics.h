@@ -27,6 +27,10 @@ class Graphic : public UiComponent {
   void SetTint(Rgba c) { tint_ = c; }
   // False for widgets that occupy their rectangle without drawing.
   virtual bool Draws() const { return true; }
+  // Drawn before the widgets of the parent object, not after them: a wash under the
+  // parent's text. Its own children follow it as usual.
+  bool BehindParent() const noexcept { return behindParent_; }
+  void SetBehindParent(bool v) { behindParent_ = v; }
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -35,6 +39,7 @@ class Graphic : public UiComponent {
 
  private:
   Rgba tint_{1, 1, 1, 1};
+  bool behindParent_ = false;
 };
 
 class Image : public Graphic {

@@ -18,6 +18,7 @@
 #include "puzzle/puzzle_code.h"
 #include "screens/binding_color.h"
 #include "screens/in_game_view_controller.h"
+#include "screens/scroll_cue.h"
 #include "storage/asset_manager.h"
 #include "storage/text_data.h"
 
@@ -36,7 +37,7 @@ constexpr const char* kHighlightColor = "Data/Themes/Highlight";
 constexpr const char* kSpacer = "CitedRoom";
 
 // A child image stretched over parent (made on first use), in a theme colour; a wash
-// (no sprite) lets the text under it show through.
+// (no sprite) is drawn under the parent's text.
 Platform::Image* Overlay(GameObject* parent, const char* name, const char* sprite, const char* colorAsset) {
   GameObject* obj = parent->Find(name);
   if (obj == nullptr) {
@@ -47,6 +48,8 @@ Platform::Image* Overlay(GameObject* parent, const char* name, const char* sprit
     rt->SetSizeDelta({0, 0});
     auto* img = obj->AddComponent<Platform::Image>();
     img->SetTapTarget(false);
+    // A wash lies under the line's text, which stays crisp; a sprite is a sign on top.
+    img->SetBehindParent(sprite == nullptr);
     if (sprite != nullptr) img->SetSprite({Orvek::Utility::AssetManager::Load<Platform::Sprite>(sprite)});
     auto asset = Orvek::BindingColorAsset::Load(colorAsset);
     if (sprite != nullptr) {
@@ -235,8 +238,10 @@ void InGameAids::ScrollClueIntoView(int no) {
     first = false;
   }
   // The hint card rises over the lower part of the screen, so the line goes to the top
-  // of the list, where the card never reaches; the content moves by as much as the line.
-  const float shift = vb.YMax() - hi;
+  // of the list, where the card never reaches, just below the fade that shows lines
+  // above it (the line above shows faded); the content moves by as much as the line.
+  const auto* cue = scroll->GetComponent<ScrollCue>();
+  const float shift = vb.YMax() - (cue ? cue->fadeDepth : 0.0f) - hi;
   scroll->SetVerticalNormalizedPosition(Platform::ScrollNormalized(cb.y + shift, cb.height, vb.y, vb.height));
 }
 

@@ -104,12 +104,17 @@ void ScrollCue::OnAfterFrame() {
   // The fades take the panel's colour, whatever the theme.
   const auto* panel = GetComponent<Image>();
   const Orvek::Utility::Rgba base = panel ? panel->Color() : Orvek::Utility::Rgba{1, 1, 1, 1};
+  // A fade is as strong as what it stands for: a list moved by a few units (its padding)
+  // hides nothing and barely fades, so the line at the edge stays readable.
+  const float hiddenAbove = content.YMax() - view.YMax(), hiddenBelow = view.y - content.y;
   for (GameObject* f : {above_.Get(), below_.Get()}) {
     if (!f || !f->ActiveSelf()) continue;
+    const float hidden = f == above_.Get() ? hiddenAbove : hiddenBelow;
+    const float strength = fadeDepth > 0 ? std::clamp(hidden / fadeDepth, 0.0f, 1.0f) : 1.0f;
     for (std::size_t i = 0; i < f->ChildCount(); ++i) {
       Orvek::Utility::Rgba c = base;
       const float depth = static_cast<float>(f == above_.Get() ? kFadeSteps - i : i + 1) / (kFadeSteps + 1);
-      c.a = 1.0f - depth;
+      c.a = (1.0f - depth) * strength;
       f->Child(i)->GetComponent<Image>()->SetColor(c);
     }
   }

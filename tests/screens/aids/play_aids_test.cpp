@@ -1,6 +1,7 @@
 // The aids on the real game screen: the puzzle's code and stars, the conflict check,
 // the cited clue, today's puzzle and the statistics a game leaves.
 #include "engine/services.h"
+#include "engine/ui_draw_list.h"
 #include "ingame_fixture.h"
 #include "puzzle/daily_puzzle.h"
 #include "puzzle/puzzle_code.h"
@@ -112,8 +113,23 @@ TEST_F(PlayAidsTest, AContradictedClueIsFlaggedAndTheCitedClueIsHighlightedWhile
   // The line is inside the list's view.
   auto* view = Game()->CEntry->Parent()->Parent()->GetComponent<Orvek::Platform::RectTransform>();
   auto* line = ClueLine(equal)->GetComponent<Orvek::Platform::RectTransform>();
-  EXPECT_TRUE(InGameViewController::RectRransformToScreenRect(*view).Overlaps(
-      InGameViewController::RectRransformToScreenRect(*line)));
+  const auto lineRect = InGameViewController::RectRransformToScreenRect(*line);
+  EXPECT_TRUE(InGameViewController::RectRransformToScreenRect(*view).Overlaps(lineRect));
+  // ... and readable: no fade of the list lies over it more than faintly, and the
+  // highlight is drawn under its text, not over it.
+  ASSERT_GT(equal, 0) << "the cited clue should be one the list scrolls to";
+  for (const auto& item : Orvek::Platform::BuildDrawList(engine->GetScene())) {
+    if (item.object == nullptr || item.object->Name() != "Strip") continue;
+    const Orvek::Platform::Rect r = item.rect;
+    const float screenTop = Orvek::Platform::Ui::ScreenSize().y - lineRect.YMax();
+    const bool over = r.y < screenTop + lineRect.height && r.y + r.height > screenTop;
+    EXPECT_FALSE(over && item.color.a > 0.1f) << "a fade strip of alpha " << item.color.a << " over the cited clue";
+  }
+  std::vector<std::string> order;
+  for (const auto& item : Orvek::Platform::BuildDrawList(engine->GetScene()))
+    if (item.object == ClueLine(equal) || item.object == ClueLine(equal)->Find("Cited"))
+      order.push_back(item.object->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Cited", "CL" + std::to_string(equal)}));
 
   ASSERT_TRUE(TapCell(GridPos(2, 1, 3, 3)));  // closes the card, applying the hint
   Settle();
