@@ -1,5 +1,6 @@
 #include "base/json/json_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,15 +13,26 @@
 
 #include "base/errors.h"
 #include "base/json/json_number.h"
+#include "base/json/json_slab.h"
 #include "base/utf8.h"
 
 namespace Orvek::Utility {
 
 // New containers made with room for exactly their members, which are placed without
 // checks: the reader knows the count and that an object's keys are distinct.
+// take(bytes) gives the memory for a block as a pair (memory, slab it lies in), or
+// (nullptr, nullptr) for an allocation of its own.
 struct JsonTreeAccess {
-  static JsonArray NewArray(std::size_t room) { return JsonArray(JsonArray::NewBlock(room)); }
-  static JsonObject NewObject(std::size_t room) { return JsonObject(JsonObject::NewBlock(room)); }
+  template <class Take>
+  static JsonArray NewArray(std::size_t room, Take&& take) {
+    const auto [memory, slab] = take(sizeof(JsonArray::Block) + room * sizeof(JsonValue));
+    return JsonArray(JsonArray::NewBlock(room, memory, slab));
+  }
+  template <class Take>
+  static JsonObject NewObject(std::size_t room, Take&& take) {
+    const auto [memory, slab] = take(sizeof(JsonObject::Block) + room * sizeof(JsonObject::Entry));
+    return JsonObject(JsonObject::NewBlock(room, memory, slab));
+  }
   template <class V>
   static void Append(JsonArray& a, V&& v) noexcept {
     JsonArray::Block* b = a.block_;
@@ -44,6 +56,7 @@ namespace {
 
 using Orvek::Utility::JsonArray;
 using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonSlab;
 using Orvek::Utility::JsonTreeAccess;
 using Orvek::Utility::JsonValue;
 using Orvek::Utility::ParseError;
@@ -52,6 +65,12 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Up to this many keys an object's repeated keys are found by a scan behind a
 // 64-bit filter; past it by a hash map.
 constexpr std::size_t kScannedKeys = 32;
+// Texts this long or longer place their containers in slabs: the first sized to a few
+// times the text up to the standard size, the rest standard. A container larger than
+// kLargestPiece gets an allocation of its own.
+constexpr std::size_t kSlabbedText = 1024;
+constexpr std::size_t kFirstSlabMin = 4 << 10;
+constexpr std::size_t kLargestPiece = JsonSlab::kStandardCapacity / 4;
 // Reused stacks shrink back when a read left them larger than this many entries.
 constexpr std::size_t kKeptCapacity = 1 << 14;
 
@@ -168,6 +187,8 @@ class Reader {
       end_ = static_cast<const char*>(nul);
       nul_ = static_cast<std::size_t>(end_ - begin_);
     }
+    if (text.size() >= kSlabbedText)
+      nextSlab_ = std::clamp(text.size() * 4, kFirstSlabMin, JsonSlab::kStandardCapacity);
     slots_.clear();
     keys_.clear();
     strings_.clear();
@@ -175,6 +196,12 @@ class Reader {
     objects_.clear();
     frames_.clear();
   }
+
+  ~Reader() {
+    if (slab_) slab_->EndFilling();
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   JsonValue Read() {
     SkipByteOrderMark();
@@ -328,18 +355,33 @@ class Reader {
     Frame& f = frames_.back();
     const std::size_t count = slots_.size() - f.slotBase;
     Slot* const slots = slots_.data() + f.slotBase;
+    const auto take = [this](std::size_t bytes) { return TakeMemory(bytes); };
     if (f.isObject) {
-      JsonObject object = JsonTreeAccess::NewObject(count);
+      JsonObject object = JsonTreeAccess::NewObject(count, take);
       std::string* const keys = keys_.data() + f.keyBase;
       for (std::size_t i = 0; i < count; ++i) AppendMember(object, slots[i], std::move(keys[i]));
       PopFrame();
       Place(std::move(object), objects_, Slot::Kind::Object);
     } else {
-      JsonArray array = JsonTreeAccess::NewArray(count);
+      JsonArray array = JsonTreeAccess::NewArray(count, take);
       for (std::size_t i = 0; i < count; ++i) AppendMember(array, slots[i]);
       PopFrame();
       Place(std::move(array), arrays_, Slot::Kind::Array);
     }
+  }
+
+  // Memory for a container's block: from the slab being filled, or a new one.
+  std::pair<void*, JsonSlab*> TakeMemory(std::size_t bytes) {
+    if (slab_)
+      if (void* piece = slab_->Take(bytes)) return {piece, slab_};
+    if (nextSlab_ == 0 || bytes > kLargestPiece) return {nullptr, nullptr};
+    if (slab_) slab_->EndFilling();
+    slab_ = nullptr;
+    slab_ = JsonSlab::New(nextSlab_);
+    nextSlab_ = JsonSlab::kStandardCapacity;
+    // A small first slab may be too small for it.
+    if (void* piece = slab_->Take(bytes)) return {piece, slab_};
+    return {nullptr, nullptr};
   }
 
   void PopFrame() {
@@ -691,6 +733,8 @@ class Reader {
   std::vector<JsonObject>& objects_;
   std::vector<Frame>& frames_;
   std::string& scratch_;
+  JsonSlab* slab_ = nullptr;  // being filled, held
+  std::size_t nextSlab_ = 0;  // size of the next slab; 0 for none
   JsonValue result_;
 };
 

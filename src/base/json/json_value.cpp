@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/errors.h"
+#include "base/json/json_slab.h"
 
 namespace Orvek::Utility {
 
@@ -58,12 +59,22 @@ T* InlineRoom(Block* block) noexcept {
 }
 
 template <class T, class Block>
-Block* AllocateBlock(std::size_t room) {
-  auto* block = new (::operator new(sizeof(Block) + room * sizeof(T))) Block;
+Block* AllocateBlock(std::size_t room, void* memory, JsonSlab* slab) {
+  auto* block = new (memory ? memory : ::operator new(sizeof(Block) + room * sizeof(T))) Block;
   block->refs.store(1, std::memory_order_relaxed);
   block->count = 0;
   block->room = room;
+  block->slab = slab;
   return block;
+}
+
+// The block's own allocation is freed; one in a slab is the slab's to free.
+template <class Block>
+JsonSlab* FreeBlock(Block* block) noexcept {
+  JsonSlab* slab = block->slab;
+  block->~Block();
+  if (!slab) ::operator delete(block);
+  return slab;
 }
 
 // Moves the elements to a buffer of their own with room for room elements.
@@ -105,8 +116,8 @@ std::size_t NextRoom(std::size_t room) { return room < 2 ? 4 : room * 2; }
 
 // ---- JsonArray ----
 
-JsonArray::Block* JsonArray::NewBlock(std::size_t room) {
-  Block* block = AllocateBlock<JsonValue, Block>(room);
+JsonArray::Block* JsonArray::NewBlock(std::size_t room, void* memory, JsonSlab* slab) {
+  Block* block = AllocateBlock<JsonValue, Block>(room, memory, slab);
   block->items = InlineRoom<JsonValue>(block);
   return block;
 }
@@ -115,25 +126,36 @@ void JsonArray::Release(Block* block) noexcept {
   if (QueueIfLast(block, dead.arrays)) DestroyQueued();
 }
 
-void JsonArray::Destroy(Block* block) noexcept {
+JsonSlab* JsonArray::Destroy(Block* block) noexcept {
   DestroyElements(block, block->items);
-  block->~Block();
-  ::operator delete(block);
+  return FreeBlock(block);
 }
 
 void JsonArray::DestroyQueued() noexcept {
   dead.draining = true;
+  // Blocks of one tree mostly follow each other in one slab: they let go of it together.
+  JsonSlab* slab = nullptr;
+  std::size_t pieces = 0;
   for (;;) {
+    JsonSlab* from;
     if (auto* a = static_cast<Block*>(dead.arrays)) {
       dead.arrays = a->nextDead;
-      Destroy(a);
+      from = Destroy(a);
     } else if (auto* o = static_cast<JsonObject::Block*>(dead.objects)) {
       dead.objects = o->nextDead;
-      JsonObject::Destroy(o);
+      from = JsonObject::Destroy(o);
     } else {
       break;
     }
+    if (from == slab) {
+      ++pieces;
+    } else if (from) {
+      if (slab) JsonSlab::Release(slab, pieces);
+      slab = from;
+      pieces = 1;
+    }
   }
+  if (slab) JsonSlab::Release(slab, pieces);
   dead.draining = false;
 }
 
@@ -201,8 +223,8 @@ struct JsonObject::Index {
   std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> positions;
 };
 
-JsonObject::Block* JsonObject::NewBlock(std::size_t room) {
-  Block* block = AllocateBlock<Entry, Block>(room);
+JsonObject::Block* JsonObject::NewBlock(std::size_t room, void* memory, JsonSlab* slab) {
+  Block* block = AllocateBlock<Entry, Block>(room, memory, slab);
   block->entries = InlineRoom<Entry>(block);
   block->index = nullptr;
   return block;
@@ -212,11 +234,10 @@ void JsonObject::Release(Block* block) noexcept {
   if (QueueIfLast(block, dead.objects)) JsonArray::DestroyQueued();
 }
 
-void JsonObject::Destroy(Block* block) noexcept {
+JsonSlab* JsonObject::Destroy(Block* block) noexcept {
   DestroyElements(block, block->entries);
   delete block->index;
-  block->~Block();
-  ::operator delete(block);
+  return FreeBlock(block);
 }
 
 void JsonObject::Grow(std::size_t room) { MoveToBuffer(block_, block_->entries, room); }

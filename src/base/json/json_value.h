@@ -51,6 +51,7 @@ struct Rgba8 {
 
 class JsonValue;
 class JsonArray;
+class JsonSlab;
 class JsonObject;
 // The JSON reader's way to fill a new container's storage directly.
 struct JsonTreeAccess;
@@ -141,14 +142,17 @@ class JsonArray {
       Block* nextDead;  // once the last handle let go, waiting to be destroyed
     };
     JsonValue* items;
+    JsonSlab* slab;  // held, when the block lies in one (the reader's); else its own allocation
   };
   explicit JsonArray(Block* block) noexcept : block_(block) {}
-  // A new block with room for n elements behind it, and none yet.
-  static Block* NewBlock(std::size_t room);
+  // A new block with room for n elements behind it, and none yet: in memory, taken
+  // from slab, when given (sizeof(Block) + room elements), else in an allocation of its own.
+  static Block* NewBlock(std::size_t room, void* memory = nullptr, JsonSlab* slab = nullptr);
   static void Retain(Block* block) noexcept { block->refs.fetch_add(1, std::memory_order_relaxed); }
   // The last release destroys the block, and whatever it alone held, without recursing.
   static void Release(Block* block) noexcept;
-  static void Destroy(Block* block) noexcept;
+  // Destroys the elements and frees the block, or tells the slab it lies in.
+  static JsonSlab* Destroy(Block* block) noexcept;
   // Destroys the blocks this thread queued, arrays' and objects' alike.
   static void DestroyQueued() noexcept;
   void Swap(JsonArray& other) noexcept { std::swap(block_, other.block_); }
@@ -232,12 +236,13 @@ class JsonObject {
     };
     Entry* entries;
     Index* index;  // owned; null until a lookup needs it
+    JsonSlab* slab;
   };
   explicit JsonObject(Block* block) noexcept : block_(block) {}
-  static Block* NewBlock(std::size_t room);
+  static Block* NewBlock(std::size_t room, void* memory = nullptr, JsonSlab* slab = nullptr);
   static void Retain(Block* block) noexcept { block->refs.fetch_add(1, std::memory_order_relaxed); }
   static void Release(Block* block) noexcept;
-  static void Destroy(Block* block) noexcept;
+  static JsonSlab* Destroy(Block* block) noexcept;
   void Swap(JsonObject& other) noexcept { std::swap(block_, other.block_); }
   void Grow(std::size_t room);
   void DropIndex() noexcept;

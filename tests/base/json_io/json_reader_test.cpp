@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/json/json_operation.h"
@@ -174,6 +175,37 @@ TEST(JsonReaderTest, BracketsInsideStringsDoNotCountAsNesting) {
   } catch (const ParseError& e) {
     EXPECT_EQ(e.Offset(), text.find('[', 1 + text.find("\",")) + kMaxJsonDepth - 1);
   }
+}
+
+// A large document's containers share memory that lives as long as any of them does.
+TEST(JsonReaderTest, AMemberOfALargeDocumentOutlivesItOnAnotherThread) {
+  std::string text = "[";
+  for (int i = 0; i < 3000; ++i) text += (i ? "," : "") + std::string("{\"n\":") + std::to_string(i) + ",\"a\":[1,2]}";
+  text += "]";
+  JsonValue kept, last;
+  std::thread reader([&] {
+    const JsonValue root = ReadJson(text);
+    kept = root.AsArray()[17];
+    last = root.AsArray()[2999];
+  });
+  reader.join();  // the reading thread and its root are gone
+  EXPECT_EQ(kept.AsObject().At("n"), JsonValue(17L));
+  JsonArray a = kept.AsObject().At("a").AsArray();
+  for (int i = 0; i < 100; ++i) a.Add(i);  // outgrows the room it was read with
+  EXPECT_EQ(a[101], JsonValue(99));
+  EXPECT_EQ(last.AsObject().At("n"), JsonValue(2999L));
+  kept = JsonValue();
+  EXPECT_EQ(a[0], JsonValue(1L));
+}
+
+// A container larger than the first slab of its document, yet small enough for one.
+TEST(JsonReaderTest, AContainerLargerThanTheFirstSlabIsWhole) {
+  std::string text = "[";
+  for (int i = 0; i < 400; ++i) text += i ? ", " + std::to_string(i % 10) : "0";
+  text += "]";
+  const JsonValue v = ReadJson(text);
+  ASSERT_EQ(v.AsArray().Count(), 400u);
+  EXPECT_EQ(v.AsArray()[399], JsonValue(9L));
 }
 
 }  // namespace
