@@ -24,42 +24,45 @@ struct Walker {
   std::vector<WidgetEntry>& out;
   std::vector<const GameObject*> viewports;
 
-  static bool IsBehindParent(const GameObject& o) {
-    auto* g = o.GetComponent<Graphic>();
-    return g && g->BehindParent();
-  }
-
-  void Walk(const GameObject& o, GroupState gs, bool clipped, Rect clip) {
-    if (!o.ActiveSelf()) return;
-    // A group applies to the widgets on its own object wherever it stands among them.
+  // Lists o and what is below it; returns whether o's widgets go behind its parent's.
+  bool Walk(const GameObject& o, GroupState gs, bool clipped, Rect clip) {
+    if (!o.ActiveSelf()) return false;
+    std::size_t first = out.size();
+    bool behind = false;
     for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
       auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
-      if (!ui || !ui->Enabled() || ui->UiKind() != UiComponent::Kind::Group) continue;
-      auto* g = static_cast<WidgetGroup*>(ui);
-      if (g->ignoreParentGroups) gs = GroupState{};
-      gs.alpha *= g->alpha;
-      gs.interactable = gs.interactable && g->interactable;
-      gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
+      if (!ui || !ui->Enabled()) continue;
+      if (ui->UiKind() == UiComponent::Kind::Graphic) {
+        auto* g = static_cast<Graphic*>(ui);
+        out.push_back({g, gs, clipped, clip});
+        behind = behind || g->BehindParent();
+      } else if (ui->UiKind() == UiComponent::Kind::Group) {
+        auto* g = static_cast<WidgetGroup*>(ui);
+        if (g->ignoreParentGroups) gs = GroupState{};
+        gs.alpha *= g->alpha;
+        gs.interactable = gs.interactable && g->interactable;
+        gs.blocksTaps = gs.blocksTaps && g->blocksTaps;
+      }
     }
-    // A viewport clips what is inside it, not its own widgets.
-    bool innerClipped = clipped;
-    Rect innerClip = clip;
+    // A group applies to the widgets on its own object wherever it stands among them.
+    for (std::size_t i = first; i < out.size(); ++i) out[i].group = gs;
     if (std::find(viewports.begin(), viewports.end(), &o) != viewports.end()) {
       if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->GetCanvas()) {
         Rect r = rt->GetCanvas()->ScreenRectOf(*rt);
-        innerClip = clipped ? clip.Intersect(r) : r;
-        innerClipped = true;
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
       }
     }
-    for (std::size_t i = 0; i < o.ChildCount(); ++i)
-      if (IsBehindParent(*o.Child(i))) Walk(*o.Child(i), gs, innerClipped, innerClip);
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-      auto* ui = dynamic_cast<UiComponent*>(o.ComponentAt(i));
-      if (ui && ui->Enabled() && ui->UiKind() == UiComponent::Kind::Graphic)
-        out.push_back({static_cast<Graphic*>(ui), gs, clipped, clip});
+    // What a child puts behind o moves in front of o's own widgets, in child order.
+    std::size_t behindEnd = first;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+      const std::size_t start = out.size();
+      if (!Walk(*o.Child(i), gs, clipped, clip)) continue;
+      std::rotate(out.begin() + static_cast<std::ptrdiff_t>(behindEnd),
+                  out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+      behindEnd += out.size() - start;
     }
-    for (std::size_t i = 0; i < o.ChildCount(); ++i)
-      if (!IsBehindParent(*o.Child(i))) Walk(*o.Child(i), gs, innerClipped, innerClip);
+    return behind;
   }
 };
 }  // namespace

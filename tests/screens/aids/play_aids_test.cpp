@@ -90,13 +90,15 @@ TEST_F(PlayAidsTest, ConflictsShowOnlyWhenSwitchedOnAndFollowTheMarks) {
 }
 
 TEST_F(PlayAidsTest, AContradictedClueIsFlaggedAndTheCitedClueIsHighlightedWhileTheHintShows) {
+  // Ten clues, the last a match: more than the list shows at once.
+  WriteContinue(
+      R"({"level":0,"mtx":[["D5","E2","B4"],["D2","E4","B6"],["D3","E7","B5"],["D4","E6","B1"]],)"
+      R"("clue":["E2!=B6","E6==B1","D4!=B4","D3!=B6","D4==E6","D5!=B5","D3!=B4","E7==B5","D4!=B6","D5==E2"]})");
   StartPlaying();
   InGameAids::SetConflictsShown(true);
   LogicGrid& board = *Game()->logicGrid;
-  int equal = -1;
-  for (int i = 0; i < board.CountClue() && equal < 0; ++i)
-    if (board.GetClue(i).op() == LogicPuzzle::Clue::Opecode::Equal) equal = i;
-  ASSERT_GE(equal, 0);
+  const int equal = board.CountClue() - 1;
+  ASSERT_EQ(board.GetClue(equal).op(), LogicPuzzle::Clue::Opecode::Equal);
   const GridPos cell = board.GetCrossPosition(board.GetClue(equal).v1(), board.GetClue(equal).v2());
   Game()->SetCell(cell, S::XCheck);
   EXPECT_TRUE(Shown(ClueLine(equal), "Conflict"));
@@ -117,7 +119,6 @@ TEST_F(PlayAidsTest, AContradictedClueIsFlaggedAndTheCitedClueIsHighlightedWhile
   EXPECT_TRUE(InGameViewController::RectRransformToScreenRect(*view).Overlaps(lineRect));
   // ... and readable: no fade of the list lies over it more than faintly, and the
   // highlight is drawn under its text, not over it.
-  ASSERT_GT(equal, 0) << "the cited clue should be one the list scrolls to";
   for (const auto& item : Orvek::Platform::BuildDrawList(engine->GetScene())) {
     if (item.object == nullptr || item.object->Name() != "Strip") continue;
     const Orvek::Platform::Rect r = item.rect;
