@@ -131,11 +131,14 @@
       Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit);
       e.preventDefault();
     }, { passive: false });
+    // Keys go to the game (Escape is its back key); the browser keeps those the game
+    // does not play by (its shortcuts), and a text field of the page keeps them all.
+    const typing = (t) => t instanceof Element && (t.isContentEditable || t.matches('input, textarea, select'));
     window.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape') {
-        Module._web_back();
+      if (!e.key || e.isComposing || typing(e.target)) return;
+      const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      if (Module.ccall('web_key', 'number', ['string', 'number', 'number'], [e.key, held, e.repeat ? 1 : 0]))
         e.preventDefault();
-      }
     });
     // The phone's back gesture: one history entry is kept pushed; going back from it
     // is the game's back key, and the entry is pushed again.

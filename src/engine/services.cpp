@@ -17,6 +17,7 @@ namespace {
 struct KeyState {
   std::set<int> pending;
   std::set<int> current;
+  std::set<int> asked;
 };
 KeyState& KeysNow() {
   static KeyState s;
@@ -24,7 +25,11 @@ KeyState& KeysNow() {
 }
 }  // namespace
 
-bool Keys::WentDown(int code) { return KeysNow().current.count(code) != 0; }
+bool Keys::WentDown(int code) {
+  auto& s = KeysNow();
+  s.asked.insert(code);
+  return s.current.count(code) != 0;
+}
 void Keys::Press(int code) { KeysNow().pending.insert(code); }
 void Keys::BeginFrame() {
   auto& s = KeysNow();
@@ -34,7 +39,18 @@ void Keys::BeginFrame() {
 void Keys::Clear() {
   KeysNow().pending.clear();
   KeysNow().current.clear();
+  KeysNow().asked.clear();
 }
+int Keys::Code(int key, int modifiers) {
+  if (key == KeyCode::Escape) return key;
+  if (key == KeyCode::Question) modifiers &= ~KeyCode::Shift;
+  return key == 0 ? 0 : key | (modifiers & (KeyCode::Shift | KeyCode::Ctrl | KeyCode::Alt));
+}
+bool Keys::Repeats(int code) {
+  const int key = code & ~(KeyCode::Shift | KeyCode::Ctrl | KeyCode::Alt);
+  return key == KeyCode::Up || key == KeyCode::Down || key == KeyCode::Left || key == KeyCode::Right;
+}
+bool Keys::Wanted(int code) { return KeysNow().asked.count(code) != 0; }
 
 namespace {
 std::optional<Vec2>& PointerNow() {

@@ -56,6 +56,17 @@ bool WentDown(int code);
 void Press(int code);
 void BeginFrame();
 void Clear();
+// Backend side, shared by every keyboard: the code of a key from its own code (a
+// lower-case letter or one of the KeyCode keys; 0 for a key the game has none for) and
+// the KeyCode modifier bits held. The back key is Escape whatever is held; "?" drops
+// the Shift most layouts type it with. 0 when the key has no code.
+int Code(int key, int modifiers);
+// Whether a held key's repeats are presses too: only the arrows', so the cursor runs
+// along; any other key acts once a press.
+bool Repeats(int code);
+// Whether some screen has asked for the code since the last Clear: the keys the game
+// plays by. A backend leaves the others to the system (a browser's shortcuts).
+bool Wanted(int code);
 }  // namespace Keys
 
 namespace Pointer {

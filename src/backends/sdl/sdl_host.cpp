@@ -49,13 +49,13 @@ class SdlUrlOpener final : public IUrlOpener {
   }
 };
 
-// The engine's code for a key with the modifiers held; 0 for keys the game does not read.
+// The engine's code for a key with the modifiers held; 0 for a key without one.
 int EngineKey(SDL_Keycode sym, Uint16 mod) {
   int code = 0;
   if (sym >= SDLK_a && sym <= SDLK_z) code = static_cast<int>(sym);
   switch (sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;  // the back key, whatever is held
+    case SDLK_AC_BACK: code = KeyCode::Escape; break;
     case SDLK_SPACE: code = KeyCode::Space; break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: code = KeyCode::Return; break;
@@ -67,18 +67,18 @@ int EngineKey(SDL_Keycode sym, Uint16 mod) {
     case SDLK_LEFT: code = KeyCode::Left; break;
     case SDLK_RIGHT: code = KeyCode::Right; break;
     case SDLK_F1: code = KeyCode::F1; break;
-    case SDLK_QUESTION: return KeyCode::Question;
+    case SDLK_QUESTION: code = KeyCode::Question; break;
     case SDLK_SLASH:
       // "?" is Shift+/ on most layouts.
-      if (mod & KMOD_SHIFT) return KeyCode::Question;
+      if (mod & KMOD_SHIFT) code = KeyCode::Question;
       break;
     default: break;
   }
-  if (code == 0) return 0;
-  if (mod & (KMOD_CTRL | KMOD_GUI)) code |= KeyCode::Ctrl;
-  if (mod & KMOD_SHIFT) code |= KeyCode::Shift;
-  if (mod & KMOD_ALT) code |= KeyCode::Alt;
-  return code;
+  int modifiers = 0;
+  if (mod & (KMOD_CTRL | KMOD_GUI)) modifiers |= KeyCode::Ctrl;
+  if (mod & KMOD_SHIFT) modifiers |= KeyCode::Shift;
+  if (mod & KMOD_ALT) modifiers |= KeyCode::Alt;
+  return Keys::Code(code, modifiers);
 }
 
 // Stored window placement between runs.
@@ -242,9 +242,7 @@ struct Host::Impl {
           return true;
         }
         const int code = EngineKey(sym, e.key.keysym.mod);
-        // Held arrows repeat, so the cursor runs along; other keys act once a press.
-        const bool arrow = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT || sym == SDLK_RIGHT;
-        if (code == 0 || (e.key.repeat && !arrow)) return false;
+        if (code == 0 || (e.key.repeat && !Keys::Repeats(code))) return false;
         Keys::Press(code);
         return true;
       }

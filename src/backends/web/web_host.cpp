@@ -58,6 +58,34 @@ class BrowserUrlOpener final : public IUrlOpener {
   void Open(const std::string& url) override { web_open_url(url.c_str()); }
 };
 
+// KeyboardEvent.key names of the keys with a code of their own; a letter is its
+// lower-case self.
+struct NamedKey {
+  std::string_view name;
+  int key;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"Escape", KeyCode::Escape},  {"Esc", KeyCode::Escape},       {" ", KeyCode::Space},
+    {"Enter", KeyCode::Return},   {"Tab", KeyCode::Tab},          {"Backspace", KeyCode::Backspace},
+    {"Delete", KeyCode::Delete},  {"ArrowUp", KeyCode::Up},       {"ArrowDown", KeyCode::Down},
+    {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"F1", KeyCode::F1},
+    {"?", KeyCode::Question},
+};
+
+// The engine's code for a key from the page; 0 for a key without one.
+int EngineKey(std::string_view name, int modifiers) {
+  int key = 0;
+  if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+    key = name[0] | 0x20;  // Shift (or Caps Lock) makes the name upper-case
+  for (const auto& k : kNamedKeys)
+    if (k.name == name) key = k.key;
+  int held = 0;
+  if (modifiers & (Host::kCtrl | Host::kMeta)) held |= KeyCode::Ctrl;
+  if (modifiers & Host::kShift) held |= KeyCode::Shift;
+  if (modifiers & Host::kAlt) held |= KeyCode::Alt;
+  return Keys::Code(key, held);
+}
+
 std::vector<LineBreak> BrowserBreaks(std::string_view text, const char* language) {
   // The page writes one value per byte, numbered as LineBreak is.
   static_assert(sizeof(LineBreak) == 1 && static_cast<int>(LineBreak::Must) == 0 &&
@@ -254,6 +282,14 @@ void Host::Wheel(float x, float y, float dx, float dy) {
 
 void Host::Back() { Keys::Press(KeyCode::Escape); }
 
+bool Host::Key(std::string_view name, int modifiers, bool repeat) {
+  const int code = EngineKey(name, modifiers);
+  if (code == 0) return false;
+  if (!repeat || Keys::Repeats(code)) Keys::Press(code);
+  // A held key's ignored repeats are still the game's: held Space must not scroll.
+  return Keys::Wanted(code);
+}
+
 void Host::Resize(int width, int height) {
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   SetScreenHeight(height);
@@ -308,6 +344,10 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
 }
 EMSCRIPTEN_KEEPALIVE void web_back() {
   if (Host* h = Host::Current()) h->Back();
+}
+EMSCRIPTEN_KEEPALIVE int web_key(const char* name, int modifiers, int repeat) {
+  Host* h = Host::Current();
+  return h && h->Key(name, modifiers, repeat != 0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
   if (Host* h = Host::Current()) h->Resize(width, height);

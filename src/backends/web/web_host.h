@@ -32,6 +32,11 @@ class Host {
   void Pointer(int phase, float x, float y);  // phase: 0 down, 1 move, 2 up, 3 cancel
   void Wheel(float x, float y, float dx, float dy);
   void Back();
+  // A key from the page: its KeyboardEvent.key name, the modifiers (kShift, kCtrl, kAlt,
+  // kMeta) and whether it is a held key's repeat. True when the game plays by the key,
+  // so the page keeps the browser from acting on it too.
+  bool Key(std::string_view name, int modifiers, bool repeat);
+  static constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
   void Resize(int width, int height);
   void SetPaused(bool paused);
   void RequestRedraw();

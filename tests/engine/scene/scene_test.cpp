@@ -382,6 +382,36 @@ TEST(KeysTest, KeyDownLastsOneFrame) {
   EXPECT_FALSE(Keys::WentDown(27));
 }
 
+TEST(KeysTest, BackendsShareTheCodesModifiersAndRepeats) {
+  namespace K = KeyCode;
+  const struct {
+    int key, modifiers, code;
+  } cases[] = {
+      {'z', K::Ctrl, 'z' | K::Ctrl},
+      {'h', K::Shift, 'h' | K::Shift},
+      {K::Up, K::Shift | K::Alt, K::Up | K::Shift | K::Alt},
+      {K::Escape, K::Ctrl | K::Shift, K::Escape},  // the back key whatever is held
+      {K::Question, K::Shift, K::Question},        // typed with Shift on most layouts
+      {K::Question, K::Ctrl | K::Shift, K::Question | K::Ctrl},
+      {0, K::Ctrl, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Keys::Code(c.key, c.modifiers), c.code) << c.key << " " << c.modifiers;
+  EXPECT_TRUE(Keys::Repeats(K::Left));
+  EXPECT_TRUE(Keys::Repeats(K::Down | K::Shift));
+  EXPECT_FALSE(Keys::Repeats('x'));
+  EXPECT_FALSE(Keys::Repeats(K::Space));
+}
+
+TEST(KeysTest, WantedAreTheKeysAScreenAskedFor) {
+  Keys::Clear();
+  EXPECT_FALSE(Keys::Wanted('x'));
+  EXPECT_FALSE(Keys::WentDown('x'));
+  EXPECT_TRUE(Keys::Wanted('x'));
+  EXPECT_FALSE(Keys::Wanted('x' | KeyCode::Ctrl)) << "a chord of it is another key";
+  Keys::Clear();
+  EXPECT_FALSE(Keys::Wanted('x'));
+}
+
 namespace {
 int g_loadHookRuns = 0;
 const LoadHook kCountLoads([] { ++g_loadHookRuns; });

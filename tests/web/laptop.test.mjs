@@ -1,0 +1,140 @@
+// The browser build played by keys in headless Chromium at a laptop's viewport
+// (1280x720, mouse, no touch): the keys play the board as on the desktop, and the page
+// keeps the browser from acting only on the keys the game takes. Run with the phone
+// test by `bash scripts/web.sh test`. With LOGICGRID_WEB_SHOTS=DIR the board with the
+// keyboard's ring is saved there as laptop_keys.png.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import path from 'node:path';
+import { GRID, countPixels, drawnRect, openGame, red, settle, startSite } from './browser.mjs';
+
+let site, page;
+
+// The cell the keyboard's ring is drawn on, with its rectangle; null when no ring shows.
+const ringCell = () => page.evaluate((grid) => {
+  for (let a = 0; a <= 5; a++)
+    for (let b = 1; b <= 5; b++)
+      for (let i = 0; i < 25; i++) {
+        const cell = `${grid}/MT${a}${b}/C${Math.floor(i / 5)}${i % 5}`;
+        const ptr = Module.ccall('web_drawn_rect', 'number', ['string'], [cell + '/Cursor/Edge']);
+        const ring = Module.UTF8ToString(ptr);
+        Module._free(ptr);
+        if (ring) return cell;
+      }
+  return null;
+}, GRID);
+
+async function press(key, modifier) {
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  if (modifier) await page.keyboard.up(modifier);
+  await settle(250);
+}
+
+// A key held down: the first press, then repeats a frame or more apart, as a held key
+// sends them (presses of one key within a frame count once).
+async function hold(key, repeats) {
+  for (let i = 0; i <= repeats; i++) {
+    await page.keyboard.down(key);
+    await settle(60);
+  }
+  await page.keyboard.up(key);
+  await settle(250);
+}
+
+before(async () => {
+  site = await startSite();
+  page = await site.browser.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+});
+
+after(async () => {
+  await site?.close();
+});
+
+test('keys play the board; the browser keeps its shortcuts and the page its text fields', async () => {
+  await openGame(page, site.origin + '/?lang=en');
+  // Every keydown as the page left it: the key and whether the game took it.
+  await page.evaluate(() => {
+    window.keyLog = [];
+    window.addEventListener('keydown', (e) => window.keyLog.push([e.key, e.defaultPrevented]));
+  });
+  const taken = async () => {
+    const log = await page.evaluate(() => window.keyLog.splice(0));
+    const name = (key) => (key === ' ' ? 'Space' : key);
+    return log.map(([key, prevented]) => (prevented ? name(key) : '(' + name(key) + ')')).join(' ');
+  };
+
+  assert.ok(await drawnRect(page, 'Main/Root/HowToPlay/Page/Footer/OK'), 'how-to-play is shown');
+  await press('Escape');
+  await settle(300);
+  assert.equal(await drawnRect(page, 'Main/Root/HowToPlay/Page/Footer/OK'), null, 'Escape closed how-to-play');
+  assert.equal(await ringCell(), null, 'no ring before a key');
+
+  await press('ArrowRight');
+  const cell = await ringCell();
+  assert.match(cell || '', /\/C01$/, 'the ring went one cell right of the top-left one');
+  assert.equal(await countPixels(page, cell, red), 0);
+  await press('x');
+  assert.ok(await countPixels(page, cell, red) > 20, 'x marks an exclusion');
+  await press('z', 'Control');
+  await settle(300);
+  assert.equal(await countPixels(page, cell, red), 0, 'Ctrl+Z undid it');
+  await press(' ');
+  assert.ok(await countPixels(page, cell, red) > 20, 'Space marks an exclusion');
+  await press('Backspace');
+  assert.equal(await countPixels(page, cell, red), 0, 'Backspace cleared it');
+  assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], 'the page did not scroll');
+  assert.equal(await taken(), 'Escape ArrowRight x (Control) z Space Backspace');
+
+  // A text field of the page keeps its keys.
+  await page.evaluate(() => {
+    const input = document.body.appendChild(document.createElement('input'));
+    input.id = 'field';
+    input.focus();
+  });
+  await press('x');
+  await press(' ');
+  assert.equal(await page.evaluate(() => document.getElementById('field').value), 'x ');
+  assert.equal(await countPixels(page, cell, red), 0, 'keys typed into the field do not play');
+  await page.evaluate(() => document.getElementById('field').remove());
+  assert.equal(await taken(), '(x) (Space)');
+
+  // Held keys: arrows repeat, a mark does not toggle back and forth.
+  await hold('x', 2);
+  assert.ok(await countPixels(page, cell, red) > 20, 'a held x marks once');
+  await hold('ArrowDown', 2);
+  const below = await ringCell();
+  const [a, b] = [await drawnRect(page, cell), await drawnRect(page, below)];
+  assert.ok(b.y - a.y > 2.5 * a.h && Math.abs(b.x - a.x) < 1, `a held Down ran three cells down (${cell} -> ${below})`);
+  if (process.env.LOGICGRID_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.LOGICGRID_WEB_SHOTS, 'laptop_keys.png') });
+
+  // Tab moves to the clue list and back, and the page's focus stays.
+  const focus = () => page.evaluate(() => document.activeElement && document.activeElement.tagName);
+  const before = await focus();
+  await press('Tab');
+  assert.equal(await ringCell(), null, 'Tab took the ring to the clues');
+  await press('Tab');
+  assert.equal(await ringCell(), below, 'and back');
+  assert.equal(await focus(), before, 'the focus stayed in the game');
+  // "?" comes with Shift; Escape closes its card.
+  await press('?', 'Shift');
+  await settle(300);
+  assert.ok(await drawnRect(page, 'Main/Root/CommonDialog/Panel/OK'), 'the key card shows');
+  await press('Escape');
+  await settle(300);
+  assert.equal(await drawnRect(page, 'Main/Root/CommonDialog/Panel/OK'), null, 'Escape closed it');
+  assert.equal(await taken(), 'x x x ArrowDown ArrowDown ArrowDown Tab Tab (Shift) ? Escape');
+
+  // The browser's own shortcuts pass; a key the game plays by, sent the same way, is taken.
+  const prevented = await page.evaluate(() => [
+    ['r', { ctrlKey: true }], ['l', { ctrlKey: true }], ['F5', {}], ['F12', {}], ['I', { ctrlKey: true, shiftKey: true }],
+    ['ArrowLeft', { altKey: true }], ['t', { ctrlKey: true }], ['r', {}], ['ArrowUp', {}],
+  ].map(([key, mods]) => {
+    const e = new KeyboardEvent('keydown', { key, ...mods, bubbles: true, cancelable: true });
+    document.body.dispatchEvent(e);
+    return e.defaultPrevented;
+  }));
+  assert.deepEqual(prevented, [false, false, false, false, false, false, false, false, true]);
+});
