@@ -7,10 +7,12 @@
 // the rest of its document is gone keeps its whole slab.
 #include <atomic>
 #include <cstddef>
+#include <limits>
 
 namespace Orvek::Utility {
 
-class JsonSlab {
+// Aligned as the pieces behind it, on 32-bit targets too.
+class alignas(8) JsonSlab {
  public:
   // The size of the slabs a thread keeps for reuse once freed (up to kKeptBytes), so
   // that reading one large document after another neither returns the memory to the
@@ -43,8 +45,9 @@ class JsonSlab {
  private:
   static constexpr std::size_t kAlign = 8;
   // While the slab is filled its count carries this bias in place of the pieces taken,
-  // so that taking a piece needs no atomic operation.
-  static constexpr std::size_t kFillerBias = std::size_t(1) << 62;
+  // so that taking a piece needs no atomic operation (pieces take kAlign bytes or more,
+  // so their count stays far below it on 32-bit targets too).
+  static constexpr std::size_t kFillerBias = std::size_t(1) << (std::numeric_limits<std::size_t>::digits - 2);
 
   explicit JsonSlab(std::size_t capacity) noexcept : live_(kFillerBias), capacity_(capacity) {}
   static void Free(JsonSlab* slab) noexcept;

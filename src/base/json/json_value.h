@@ -133,8 +133,9 @@ class JsonArray {
   friend class JsonObject;
   // The one allocation all handles share: how many handles name it, then the elements.
   // A block is made with room for its first elements right behind it; past that room
-  // they move to a buffer of their own, so the block itself never moves.
-  struct Block {
+  // they move to a buffer of their own, so the block itself never moves. Aligned as
+  // those elements (a value holds a double or a 64-bit integer), on 32-bit targets too.
+  struct alignas(double) alignas(std::int64_t) Block {
     std::atomic<std::size_t> refs;
     std::size_t count;
     union {
@@ -227,7 +228,7 @@ class JsonObject {
   // Key to position, built on a lookup in an object past a dozen keys.
   struct Index;
   // As JsonArray's block, with the entries' index when one was built.
-  struct Block {
+  struct alignas(double) alignas(std::int64_t) Block {
     std::atomic<std::size_t> refs;
     std::size_t count;
     union {
