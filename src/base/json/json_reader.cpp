@@ -1,6 +1,5 @@
 #include "base/json/json_reader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -65,12 +64,11 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Up to this many keys an object's repeated keys are found by a scan behind a
 // 64-bit filter; past it by a hash map.
 constexpr std::size_t kScannedKeys = 32;
-// Texts this long or longer place their containers in slabs: the first sized to a few
-// times the text up to the standard size, the rest standard. A container larger than
+// Texts this long or longer place their containers in the thread's reused slabs (a
+// smaller tree would leave most of one slab unused); a container larger than
 // kLargestPiece gets an allocation of its own.
-constexpr std::size_t kSlabbedText = 1024;
-constexpr std::size_t kFirstSlabMin = 4 << 10;
-constexpr std::size_t kLargestPiece = JsonSlab::kStandardCapacity / 4;
+constexpr std::size_t kSlabbedText = 16 << 10;
+constexpr std::size_t kLargestPiece = JsonSlab::kCapacity / 4;
 // Reused stacks shrink back when a read left them larger than this many entries.
 constexpr std::size_t kKeptCapacity = 1 << 14;
 
@@ -187,8 +185,7 @@ class Reader {
       end_ = static_cast<const char*>(nul);
       nul_ = static_cast<std::size_t>(end_ - begin_);
     }
-    if (text.size() >= kSlabbedText)
-      nextSlab_ = std::clamp(text.size() * 4, kFirstSlabMin, JsonSlab::kStandardCapacity);
+    slabbed_ = text.size() >= kSlabbedText;
     slots_.clear();
     keys_.clear();
     strings_.clear();
@@ -374,14 +371,11 @@ class Reader {
   std::pair<void*, JsonSlab*> TakeMemory(std::size_t bytes) {
     if (slab_)
       if (void* piece = slab_->Take(bytes)) return {piece, slab_};
-    if (nextSlab_ == 0 || bytes > kLargestPiece) return {nullptr, nullptr};
+    if (!slabbed_ || bytes > kLargestPiece) return {nullptr, nullptr};
     if (slab_) slab_->EndFilling();
     slab_ = nullptr;
-    slab_ = JsonSlab::New(nextSlab_);
-    nextSlab_ = JsonSlab::kStandardCapacity;
-    // A small first slab may be too small for it.
-    if (void* piece = slab_->Take(bytes)) return {piece, slab_};
-    return {nullptr, nullptr};
+    slab_ = JsonSlab::New();
+    return {slab_->Take(bytes), slab_};
   }
 
   void PopFrame() {
@@ -734,7 +728,7 @@ class Reader {
   std::vector<Frame>& frames_;
   std::string& scratch_;
   JsonSlab* slab_ = nullptr;  // being filled, held
-  std::size_t nextSlab_ = 0;  // size of the next slab; 0 for none
+  bool slabbed_ = false;      // whether containers go to slabs
   JsonValue result_;
 };
 

@@ -23,16 +23,15 @@ thread_local Kept kept;
 }  // namespace
 
 // A slab's memory is one allocation: the slab, then its room.
-JsonSlab* JsonSlab::New(std::size_t capacity) {
-  if (capacity == kStandardCapacity && kept.first) {
-    JsonSlab* slab = kept.first;
+JsonSlab* JsonSlab::New() {
+  if (JsonSlab* slab = kept.first) {
     kept.first = slab->nextKept_;
     --kept.count;
-    return new (slab) JsonSlab(capacity);
+    return new (slab) JsonSlab();
   }
-  if (capacity == kStandardCapacity && !kept.closed) {
-    // The guard is made with the first standard slab, after whatever holds trees that
-    // was made before, and so it is destroyed before those are.
+  if (!kept.closed) {
+    // The guard is made with the first slab, after whatever holds trees that was made
+    // before, and so it is destroyed before those are.
     struct Guard {
       ~Guard() {
         kept.closed = true;
@@ -46,11 +45,11 @@ JsonSlab* JsonSlab::New(std::size_t capacity) {
     thread_local Guard guard;
     (void)guard;
   }
-  return new (::operator new(sizeof(JsonSlab) + capacity)) JsonSlab(capacity);
+  return new (::operator new(sizeof(JsonSlab) + kCapacity)) JsonSlab();
 }
 
 void JsonSlab::Free(JsonSlab* slab) noexcept {
-  if (slab->capacity_ == kStandardCapacity && !kept.closed && (kept.count + 1) * kStandardCapacity <= kKeptBytes) {
+  if (!kept.closed && (kept.count + 1) * kCapacity <= kKeptBytes) {
     // Kept as it is (only the link matters now); New makes it anew.
     slab->nextKept_ = kept.first;
     kept.first = slab;

@@ -14,14 +14,14 @@ namespace Orvek::Utility {
 // Aligned as the pieces behind it, on 32-bit targets too.
 class alignas(8) JsonSlab {
  public:
-  // The size of the slabs a thread keeps for reuse once freed (up to kKeptBytes), so
-  // that reading one large document after another neither returns the memory to the
+  // Every slab's room. A thread keeps the slabs freed on it for reuse (up to kKeptBytes),
+  // so that reading one large document after another neither returns the memory to the
   // system nor faults it in again each time.
-  static constexpr std::size_t kStandardCapacity = 64 << 10;
+  static constexpr std::size_t kCapacity = 64 << 10;
   static constexpr std::size_t kKeptBytes = 4 << 20;
 
-  // A slab with room for capacity bytes, held by the caller, who fills it.
-  static JsonSlab* New(std::size_t capacity);
+  // A slab, held by the caller, who fills it.
+  static JsonSlab* New();
 
   JsonSlab(const JsonSlab&) = delete;
   JsonSlab& operator=(const JsonSlab&) = delete;
@@ -30,7 +30,7 @@ class alignas(8) JsonSlab {
   // has not that much room left. Each piece taken holds the slab.
   void* Take(std::size_t bytes) noexcept {
     bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    if (capacity_ - used_ < bytes) return nullptr;
+    if (kCapacity - used_ < bytes) return nullptr;
     void* piece = reinterpret_cast<char*>(this + 1) + used_;
     used_ += bytes;
     ++taken_;
@@ -49,12 +49,11 @@ class alignas(8) JsonSlab {
   // so their count stays far below it on 32-bit targets too).
   static constexpr std::size_t kFillerBias = std::size_t(1) << (std::numeric_limits<std::size_t>::digits - 2);
 
-  explicit JsonSlab(std::size_t capacity) noexcept : live_(kFillerBias), capacity_(capacity) {}
+  JsonSlab() noexcept : live_(kFillerBias) {}
   static void Free(JsonSlab* slab) noexcept;
 
   std::atomic<std::size_t> live_;
   std::size_t used_ = 0;
-  std::size_t capacity_;
   std::size_t taken_ = 0;
   JsonSlab* nextKept_ = nullptr;  // in the thread's list of slabs kept for reuse
 };

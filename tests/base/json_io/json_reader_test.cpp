@@ -198,14 +198,23 @@ TEST(JsonReaderTest, AMemberOfALargeDocumentOutlivesItOnAnotherThread) {
   EXPECT_EQ(a[0], JsonValue(1L));
 }
 
-// A container larger than the first slab of its document, yet small enough for one.
-TEST(JsonReaderTest, AContainerLargerThanTheFirstSlabIsWhole) {
+// In a large document, containers about as large as the reader places in shared
+// memory, on either side of that size.
+TEST(JsonReaderTest, ContainersOfEverySizeInALargeDocumentAreWhole) {
   std::string text = "[";
-  for (int i = 0; i < 400; ++i) text += i ? ", " + std::to_string(i % 10) : "0";
+  for (int n = 380; n < 440; ++n) {
+    text += n > 380 ? ",[" : "[";
+    for (int i = 0; i < n; ++i) text += i ? "," + std::to_string(i % 10) : "0";
+    text += "]";
+  }
   text += "]";
   const JsonValue v = ReadJson(text);
-  ASSERT_EQ(v.AsArray().Count(), 400u);
-  EXPECT_EQ(v.AsArray()[399], JsonValue(9L));
+  ASSERT_EQ(v.AsArray().Count(), 60u);
+  for (std::size_t k = 0; k < 60; ++k) {
+    const JsonArray& a = v.AsArray()[k].AsArray();
+    ASSERT_EQ(a.Count(), 380 + k);
+    EXPECT_EQ(a[a.Count() - 1], JsonValue(static_cast<long long>((a.Count() - 1) % 10)));
+  }
 }
 
 }  // namespace
