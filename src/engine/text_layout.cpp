@@ -77,8 +77,7 @@ int Rank(BreakFit b) {
   return 3;
 }
 
-// Whether text[a, b) has a Latin letter or digit: a short last word of English is how
-// English sets, and stays.
+// Whether text[a, b) has a Latin letter or digit.
 bool HasLatin(const std::string& text, std::size_t a, std::size_t b) {
   for (std::size_t i = a; i < b; ++i) {
     const char c = text[i];
@@ -87,21 +86,22 @@ bool HasLatin(const std::string& text, std::size_t a, std::size_t b) {
   return false;
 }
 
-// A paragraph of Japanese should not end in a line of one or two characters ("…間違いで"
-// over "す。"): the line before gives up characters, from the latest break no worse than
-// its own, until the last line holds three, as long as the last line still fits and the
-// line before keeps enough not to look cut short itself. breaksAt[i] is where line i + 1
-// starts.
+// A paragraph should not end in a line too short to stand alone: one or two characters
+// of Japanese ("…間違いで" over "す。"), a word of English of three letters or less
+// ("…to mark" over "it:"). The line before gives up characters, from the latest break
+// no worse than its own, until the last line holds enough, as long as the last line
+// still fits and the line before keeps enough not to look cut short itself (six
+// characters of Japanese, twelve of English). breaksAt[i] is where line i + 1 starts.
 template <typename TooWide>
 void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fits, std::vector<std::size_t>& breaksAt,
                        bool keepWords, const TooWide& tooWide) {
-  constexpr std::size_t kShortest = 3;
-  constexpr std::size_t kKept = 6;
   for (std::size_t i = 1; i < breaksAt.size(); ++i) {
     const std::size_t lineStart = breaksAt[i - 1], lineEnd = breaksAt[i];
     const bool endsParagraph = fits[lineEnd - 1] == BreakFit::Must;
     if (!endsParagraph || fits[lineStart - 1] == BreakFit::Must) continue;  // a one-line paragraph
-    if (VisibleChars(text, lineStart, lineEnd) >= kShortest || HasLatin(text, lineStart, lineEnd)) continue;
+    const bool latin = HasLatin(text, lineStart, lineEnd);
+    const std::size_t kShortest = latin ? 4 : 3, kKept = latin ? 12 : 6;
+    if (VisibleChars(text, lineStart, lineEnd) >= kShortest) continue;
     const std::size_t before = i >= 2 ? breaksAt[i - 2] : 0;
     const int worst = Rank(fits[lineStart - 1]);
     for (std::size_t pos = lineStart - 1; pos-- > before;) {

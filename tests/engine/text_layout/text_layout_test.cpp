@@ -55,6 +55,10 @@ TEST(WrapText, BreaksAtOpportunitiesThatFit) {
       {"<b>bold</b> word", 60, {"<bold>", "word"}},
       {"one two three four", 140, {"one two three", "four"}},
       {"a (b) c", 40, {"a", "(b)", "c"}},
+      // A word of three letters does not end a paragraph alone when the line before
+      // can spare a word and keep twelve letters; a short line before keeps its words.
+      {"Tap the cell to mark it:", 200, {"Tap the cell to", "mark it:"}},
+      {"Tap a cell: it:", 120, {"Tap a cell:", "it:"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "en")), c.lines) << c.in;
 }
