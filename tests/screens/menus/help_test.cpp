@@ -10,6 +10,7 @@
 #include "screens/app_share.h"
 #include "screens/binding_text_data.h"
 #include "screens/help_view_controller.h"
+#include "screens/width_limit.h"
 #include "storage/text_data.h"
 
 namespace MenusTest {
@@ -153,6 +154,34 @@ TEST_F(TransitionTest, DialogOverDialogCoversAndUncovers) {
   ASSERT_TRUE(TapOn("Panel/Cancel"));
   EXPECT_EQ(Take(), Strings{"audio:click"});
   EXPECT_EQ(StackNames(), Strings{"InGame"});
+}
+
+TEST_F(HelpTest, ThePageKeepsAReadableWidthInWideWindows) {
+  // Upright it spans the window less its margins; wide, it is held at its width and
+  // centred; upright again, it stretches again.
+  auto* help = Open("HowToPlay");
+  ASSERT_NE(help, nullptr);
+  auto* limit = help->GetComponent<LogicPuzzle::WidthLimit>();
+  ASSERT_NE(limit, nullptr);
+  auto pageWidth = [&] {
+    auto* page = help->Object()->Find("Page")->GetComponent<Orvek::Platform::RectTransform>();
+    return page->Layout().rect.width;
+  };
+  auto ownWidth = [&] { return help->GetComponent<Orvek::Platform::RectTransform>()->Layout().rect.width; };
+  const float upright = pageWidth();
+  EXPECT_FALSE(limit->Limited());
+  EXPECT_NEAR(upright, ownWidth() - 64, 1);
+  for (int round = 0; round < 2; ++round) {
+    engine->SetScreenSize({1920, 1080});
+    Settle();
+    EXPECT_TRUE(limit->Limited());
+    EXPECT_NEAR(pageWidth(), limit->maxWidth, 1);
+    EXPECT_LT(pageWidth(), ownWidth() - 64);
+    engine->SetScreenSize({1080, 1920});
+    Settle();
+    EXPECT_FALSE(limit->Limited());
+    EXPECT_NEAR(pageWidth(), upright, 1);
+  }
 }
 
 }  // namespace
