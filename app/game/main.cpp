@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     // Frames and scripts run offscreen unless asked to show (a window's own behaviour,
     // such as what it remembers, is only there to test with a window).
     const bool offscreen = (frames >= 0 || !scriptPath.empty()) && !show;
+    Orvek::Platform::Sdl::SetAppIdentity(LOGICGRID_APP_ID, "Logic Grid");
     if (!offscreen && !Orvek::Platform::Sdl::DisplayAvailable()) {
       std::fprintf(stderr, "%s",
                    show ? "logicgrid: no display to open a window on. Without --show it runs offscreen.\n"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     options.fontPath = font;
     // A window of no asked-for size comes back as the player left it.
     options.rememberWindow = app.count("--window") == 0;
+    options.iconPath = "Sprites/app_icon";
     Orvek::Platform::Sdl::Host host(options);
     // Package name, developer page and the ad services this build (or --ads) uses.
     if (!ads.empty()) {

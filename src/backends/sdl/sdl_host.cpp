@@ -173,6 +173,22 @@ struct Host::Impl {
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
+  // The window's icon, drawn from the resource at the size window managers like best.
+  void SetIcon(const std::string& path) {
+    SDL_Window* w = target->Window();
+    if (!w) return;
+    const std::optional<std::string> bytes = ReadResource(path, {".svg", ".png"});
+    if (!bytes) return;
+    constexpr int kSide = 128;
+    SDL_Surface* icon = DecodeImage(*bytes, kSide, kSide);
+    if (!icon) {
+      Utility::Log::Warning("Cannot draw the window icon: {0}", std::string(IMG_GetError()));
+      return;
+    }
+    SDL_SetWindowIcon(w, icon);
+    SDL_FreeSurface(icon);
+  }
+
   // The size, place and full-screen state the window had when the game last closed.
   void RestoreWindow() {
     SDL_Window* w = target->Window();
@@ -345,6 +361,14 @@ std::string PreferredLanguage() {
   return code;
 }
 
+void SetAppIdentity(const std::string& appId, const std::string& name) {
+  if (!appId.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
+  if (!name.empty()) SDL_SetHintWithPriority(SDL_HINT_APP_NAME, name.c_str(), SDL_HINT_DEFAULT);
+}
+
 bool DisplayAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // With no screen SDL falls back to drivers that open invisible windows; a window
@@ -370,6 +394,7 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   m.MakeDrawer();
   m.rememberWindow = options.rememberWindow && !options.offscreen;
   m.RestoreWindow();
+  if (!options.iconPath.empty()) m.SetIcon(options.iconPath);
   m.metrics = std::make_shared<SdlTextMetrics>(*m.fonts);
   TextMetrics::Set(m.metrics);
   if (!options.offscreen) {

@@ -21,6 +21,8 @@ struct HostOptions {
   // A window opens with the size, place and full-screen state it had when it last
   // closed (kept in the stored settings), instead of width x height.
   bool rememberWindow = false;
+  // The window's icon: an SVG or PNG resource; none when empty or missing.
+  std::string iconPath;
 };
 
 class Host {
@@ -78,6 +80,12 @@ bool KeyNameKnown(std::string_view name);
 
 // True when SDL can open a window here (a display is reachable).
 bool DisplayAvailable();
+
+// How the desktop tells the game's windows: appId is the window class (X11) or app id
+// (Wayland) that matches the desktop entry of that name; name is shown where the
+// system lists programs (sound mixers, what keeps the screen awake). Call before any
+// window is opened; what the environment already sets wins.
+void SetAppIdentity(const std::string& appId, const std::string& name);
 
 // The user's preferred language as SDL reports it ("ja", "en", ...), or "" when it
 // does not know.

@@ -38,6 +38,32 @@ bool TooLarge(std::uint64_t w, std::uint64_t h) { return w > SpriteCache::kMaxSi
 
 }  // namespace
 
+SDL_Surface* DecodeImage(const std::string& bytes, int width, int height,
+                         std::pair<std::uint64_t, std::uint64_t>* refused) {
+  const bool svg = LooksLikeSvg(bytes);
+  // A small file can hold a huge image; decoding it would cost width x height x 4 bytes.
+  std::uint64_t w = svg ? static_cast<std::uint64_t>(std::max(1, width)) : 0;
+  std::uint64_t h = svg ? static_cast<std::uint64_t>(std::max(1, height)) : 0;
+  if (!svg)
+    if (auto size = PngSize(bytes)) std::tie(w, h) = *size;
+  auto refuse = [&](std::uint64_t rw, std::uint64_t rh) -> SDL_Surface* {
+    if (refused) *refused = {rw, rh};
+    return nullptr;
+  };
+  if (TooLarge(w, h)) return refuse(w, h);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(w), static_cast<int>(h)) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (surface && TooLarge(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h))) {
+    // Another bitmap format, told only once decoded.
+    w = static_cast<std::uint64_t>(surface->w);
+    h = static_cast<std::uint64_t>(surface->h);
+    SDL_FreeSurface(surface);
+    return refuse(w, h);
+  }
+  return surface;
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, ByteReader reader) : renderer_(renderer), reader_(std::move(reader)) {}
 
 SpriteCache::~SpriteCache() {
@@ -61,22 +87,9 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   // Bitmaps do not depend on the drawn size.
   auto key = svg ? std::make_tuple(path, std::max(1, width), std::max(1, height)) : std::make_tuple(path, 0, 0);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  // A small file can hold a huge image; decoding it would cost width x height x 4 bytes.
-  std::uint64_t w = svg ? static_cast<std::uint64_t>(std::get<1>(key)) : 0;
-  std::uint64_t h = svg ? static_cast<std::uint64_t>(std::get<2>(key)) : 0;
-  if (!svg)
-    if (auto size = PngSize(src->second)) std::tie(w, h) = *size;
-  if (TooLarge(w, h)) return Refuse(path, w, h);
-  SDL_RWops* rw = SDL_RWFromConstMem(src->second.data(), static_cast<int>(src->second.size()));
-  SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (surface && TooLarge(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h))) {
-    // Another bitmap format, told only once decoded: at least no texture of it.
-    w = static_cast<std::uint64_t>(surface->w);
-    h = static_cast<std::uint64_t>(surface->h);
-    SDL_FreeSurface(surface);
-    return Refuse(path, w, h);
-  }
+  std::pair<std::uint64_t, std::uint64_t> refused{0, 0};
+  SDL_Surface* surface = DecodeImage(src->second, std::get<1>(key), std::get<2>(key), &refused);
+  if (!surface && refused.first > 0) return Refuse(path, refused.first, refused.second);
   SDL_Texture* tex = nullptr;
   if (surface) {
     tex = SDL_CreateTextureFromSurface(renderer_, surface);

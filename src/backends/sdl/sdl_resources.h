@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 struct Mix_Chunk;
 
@@ -16,6 +17,13 @@ namespace Orvek::Platform::Sdl {
 
 // Reads a resource's bytes by its path ("Sprites/check.svg"); nullopt when missing.
 using ByteReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+// An image resource decoded: an SVG drawn at width x height, a bitmap at its own size.
+// Null when unreadable, or when a side would pass SpriteCache::kMaxSide (a PNG is
+// measured by its header before it is decoded): refused, when given, then holds that
+// size. The caller frees the surface.
+SDL_Surface* DecodeImage(const std::string& bytes, int width, int height,
+                         std::pair<std::uint64_t, std::uint64_t>* refused = nullptr);
 
 // SVG sprites are rasterised at the size they are shown (crisp at any window size);
 // PNG sprites are loaded once. Owns its textures.
