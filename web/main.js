@@ -107,8 +107,14 @@
       return [(e.clientX - r.left) * dpr, (e.clientY - r.top) * dpr];
     };
     let active = null; // the pointer being followed; other fingers are ignored
+    const mouse = (e) => e.pointerType === 'mouse';
     canvas.addEventListener('pointerdown', (e) => {
       unlockSound(lib);
+      // The mouse's right button marks or clears; its others are the browser's (back).
+      if (mouse(e) && e.button !== 0) {
+        if (e.button === 2) Module._web_secondary_tap(...point(e));
+        return;
+      }
       if (active !== null) return;
       active = e.pointerId;
       canvas.setPointerCapture(e.pointerId);
@@ -116,8 +122,10 @@
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', (e) => {
+      if (mouse(e)) Module._web_hover(1, ...point(e)); // a finger hovers nothing
       if (e.pointerId === active) Module._web_pointer(1, ...point(e));
     });
+    canvas.addEventListener('pointerleave', (e) => { if (mouse(e)) Module._web_hover(0, 0, 0); });
     const end = (phase) => (e) => {
       if (e.pointerId !== active) return;
       active = null;

@@ -1,12 +1,13 @@
 // The browser build played by keys in headless Chromium at a laptop's viewport
-// (1280x720, mouse, no touch): the keys play the board as on the desktop, and the page
-// keeps the browser from acting only on the keys the game takes. Run with the phone
+// (1280x720, mouse, no touch): the keys, hovering and the right button play the board as
+// on the desktop, and the page keeps the browser from acting only on the keys the game
+// takes. Run with the phone
 // test by `bash scripts/web.sh test`. With LOGICGRID_WEB_SHOTS=DIR the board with the
 // keyboard's ring is saved there as laptop_keys.png.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import path from 'node:path';
-import { GRID, countPixels, drawnRect, openGame, red, settle, startSite } from './browser.mjs';
+import { GRID, countPixels, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
 
 let site, page;
 
@@ -53,7 +54,7 @@ after(async () => {
   await site?.close();
 });
 
-test('keys play the board; the browser keeps its shortcuts and the page its text fields', async () => {
+test('keys and the mouse play the board; the browser keeps its shortcuts and the page its text fields', async () => {
   await openGame(page, site.origin + '/?lang=en');
   // Every keydown as the page left it: the key and whether the game took it.
   await page.evaluate(() => {
@@ -126,6 +127,21 @@ test('keys play the board; the browser keeps its shortcuts and the page its text
   await settle(300);
   assert.equal(await drawnRect(page, 'Main/Root/CommonDialog/Panel/OK'), null, 'Escape closed it');
   assert.equal(await taken(), 'x x x ArrowDown ArrowDown ArrowDown Tab Tab (Shift) ? Escape');
+
+  // The mouse: hovering highlights the cell's row, the right button marks and clears.
+  const spot = cell.replace(/C01$/, 'C22'), r = await drawnRect(page, spot);
+  assert.equal(await drawnRect(page, spot + '/Hover'), null);
+  await page.mouse.move(r.cx, r.cy);
+  await settle(250);
+  assert.ok(await drawnRect(page, spot + '/Hover'), 'the pointed cell is highlighted');
+  assert.ok(await drawnRect(page, spot.replace(/C22$/, 'C20') + '/Hover'), 'and its row');
+  await page.mouse.click(r.cx, r.cy, { button: 'right' });
+  await settle(300);
+  assert.ok(await countPixels(page, spot, red) > 20, 'a right-click marks an exclusion');
+  await page.mouse.click(r.cx, r.cy, { button: 'right' });
+  await settle(300);
+  assert.deepEqual([await countPixels(page, spot, red), await countPixels(page, spot, green)], [0, 0],
+    'another clears it (a left tap would go on to a match)');
 
   // The browser's own shortcuts pass; a key the game plays by, sent the same way, is taken.
   const prevented = await page.evaluate(() => [

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -280,6 +281,14 @@ void Host::Wheel(float x, float y, float dx, float dy) {
   if (EventSystem* es = EventSystem::Current()) es->Wheel(Ui::FromWindowPoint({x, y}), {dx, dy});
 }
 
+void Host::SecondaryTap(float x, float y) {
+  if (EventSystem* es = EventSystem::Current()) es->SecondaryTapAt(Ui::FromWindowPoint({x, y}));
+}
+
+void Host::Hover(bool inside, float x, float y) {
+  Pointer::SetPosition(inside ? std::optional<Vec2>(Ui::FromWindowPoint({x, y})) : std::nullopt);
+}
+
 void Host::Back() { Keys::Press(KeyCode::Escape); }
 
 bool Host::Key(std::string_view name, int modifiers, bool repeat) {
@@ -341,6 +350,12 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int phase, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
   if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy);
+}
+EMSCRIPTEN_KEEPALIVE void web_secondary_tap(float x, float y) {
+  if (Host* h = Host::Current()) h->SecondaryTap(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_hover(int inside, float x, float y) {
+  if (Host* h = Host::Current()) h->Hover(inside != 0, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void web_back() {
   if (Host* h = Host::Current()) h->Back();

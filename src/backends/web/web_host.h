@@ -31,6 +31,10 @@ class Host {
   // Page side (see the exports in web_host.cpp).
   void Pointer(int phase, float x, float y);  // phase: 0 down, 1 move, 2 up, 3 cancel
   void Wheel(float x, float y, float dx, float dy);
+  // The mouse's other button: marks or clears as a right-click does on the desktop.
+  void SecondaryTap(float x, float y);
+  // Where the mouse points, for what hovering highlights; inside false once it left.
+  void Hover(bool inside, float x, float y);
   void Back();
   // A key from the page: its KeyboardEvent.key name, the modifiers (kShift, kCtrl, kAlt,
   // kMeta) and whether it is a held key's repeat. True when the game plays by the key,
