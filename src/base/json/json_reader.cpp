@@ -32,19 +32,12 @@ struct JsonTreeAccess {
     const auto [memory, slab] = take(sizeof(JsonObject::Block) + room * sizeof(JsonObject::Entry));
     return JsonObject(JsonObject::NewBlock(room, memory, slab));
   }
-  template <class V>
-  static void Append(JsonArray& a, V&& v) noexcept {
-    JsonArray::Block* b = a.block_;
-    new (b->items + b->count) JsonValue(std::forward<V>(v));
-    ++b->count;
-  }
-  template <class V>
-  static void Append(JsonObject& o, std::string&& key, V&& v) noexcept {
-    JsonObject::Block* b = o.block_;
-    new (b->entries + b->count) JsonObject::Entry(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
-                                                  std::forward_as_tuple(std::forward<V>(v)));
-    ++b->count;
-  }
+  // Where the members go. They are constructed there in order (without throwing), and
+  // then counted at once, so that no count is written per member.
+  static JsonValue* Items(JsonArray& a) noexcept { return a.block_->items; }
+  static JsonObject::Entry* Entries(JsonObject& o) noexcept { return o.block_->entries; }
+  static void Filled(JsonArray& a, std::size_t count) noexcept { a.block_->count = count; }
+  static void Filled(JsonObject& o, std::size_t count) noexcept { o.block_->count = count; }
 };
 
 }  // namespace Orvek::Utility
@@ -330,38 +323,55 @@ class Reader {
     f.objectBase = objects_.size();
   }
 
-  // Appends the value a slot stands for (after key, for an object), moved out of the
-  // stack of its kind.
-  template <class Container, class... Key>
-  void AppendMember(Container& out, Slot& slot, Key&&... key) {
+  // The stacks' storage, read once per container closed: constructing members must
+  // not make them reload.
+  struct Sources {
+    std::string* strings;
+    JsonArray* arrays;
+    JsonObject* objects;
+  };
+
+  // Constructs at at the value a slot stands for (after key, for an object), moved out
+  // of the stack of its kind.
+  template <class Member, class... Key>
+  static void PlaceMember(Member* at, const Slot& slot, const Sources& from, Key&&... key) noexcept {
     const auto put = [&](auto&& v) {
-      JsonTreeAccess::Append(out, std::forward<Key>(key)..., std::forward<decltype(v)>(v));
+      if constexpr (sizeof...(Key) == 0)
+        new (at) JsonValue(std::forward<decltype(v)>(v));
+      else
+        new (at) Member(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)...),
+                        std::forward_as_tuple(std::forward<decltype(v)>(v)));
     };
     switch (slot.kind) {
       case Slot::Kind::Null: put(nullptr); break;
       case Slot::Kind::Bool: put(slot.b); break;
       case Slot::Kind::Int64: put(static_cast<long long>(slot.i)); break;
       case Slot::Kind::Double: put(slot.d); break;
-      case Slot::Kind::String: put(std::move(strings_[slot.index])); break;
-      case Slot::Kind::Array: put(std::move(arrays_[slot.index])); break;
-      case Slot::Kind::Object: put(std::move(objects_[slot.index])); break;
+      case Slot::Kind::String: put(std::move(from.strings[slot.index])); break;
+      case Slot::Kind::Array: put(std::move(from.arrays[slot.index])); break;
+      case Slot::Kind::Object: put(std::move(from.objects[slot.index])); break;
     }
   }
 
   void Close() {
     Frame& f = frames_.back();
     const std::size_t count = slots_.size() - f.slotBase;
-    Slot* const slots = slots_.data() + f.slotBase;
+    const Slot* const slots = slots_.data() + f.slotBase;
+    const Sources from{strings_.data(), arrays_.data(), objects_.data()};
     const auto take = [this](std::size_t bytes) { return TakeMemory(bytes); };
     if (f.isObject) {
       JsonObject object = JsonTreeAccess::NewObject(count, take);
+      JsonObject::Entry* const entries = JsonTreeAccess::Entries(object);
       std::string* const keys = keys_.data() + f.keyBase;
-      for (std::size_t i = 0; i < count; ++i) AppendMember(object, slots[i], std::move(keys[i]));
+      for (std::size_t i = 0; i < count; ++i) PlaceMember(entries + i, slots[i], from, std::move(keys[i]));
+      JsonTreeAccess::Filled(object, count);
       PopFrame();
       Place(std::move(object), objects_, Slot::Kind::Object);
     } else {
       JsonArray array = JsonTreeAccess::NewArray(count, take);
-      for (std::size_t i = 0; i < count; ++i) AppendMember(array, slots[i]);
+      JsonValue* const items = JsonTreeAccess::Items(array);
+      for (std::size_t i = 0; i < count; ++i) PlaceMember(items + i, slots[i], from);
+      JsonTreeAccess::Filled(array, count);
       PopFrame();
       Place(std::move(array), arrays_, Slot::Kind::Array);
     }
@@ -611,42 +621,71 @@ class Reader {
     int exponent = 0;  // of the last digit; exact for small literals
   };
   NumberShape ScanNumber() {
-    NumberShape n;
-    if (*p_ == '-') {
-      n.negative = true;
-      ++p_;
+    // On locals: the result may lie anywhere, and writing it must not make p_ reload.
+    const char* p = p_;
+    const char* const end = end_;
+    bool negative = false, integral = true;
+    std::uint64_t digits = 0;
+    int digitCount = 0, exponent = 0;
+    if (*p == '-') {
+      negative = true;
+      ++p;
     }
-    if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after '-'");
-    if (*p_ == '0') {
-      ++p_;
-      n.digitCount = 1;
+    if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after '-'");
+    if (*p == '0') {
+      ++p;
+      digitCount = 1;
     } else {
-      for (; p_ != end_ && IsDigit(*p_); ++p_, ++n.digitCount)
-        n.digits = n.digits * 10 + static_cast<unsigned>(*p_ - '0');
+      if (end - p >= 8) {
+        // Up to eight digits at once (little-endian: the first byte is the first digit).
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t t = w - 0x3030303030303030ull;
+        // The top bit of each byte that is not a digit; borrows and carries only reach
+        // bytes after the first of those.
+        const std::uint64_t nonDigit = (t | (t + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        const int run = nonDigit ? __builtin_ctzll(nonDigit) / 8 : 8;
+        std::uint64_t v = t << (8 * (8 - run));  // the run's digits last, zeros before them
+        v = v * 10 + (v >> 8);
+        v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+             ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+            32;
+        digits = v;
+        digitCount = run;
+        p += run;
+      }
+      for (; p != end && IsDigit(*p); ++p, ++digitCount) digits = digits * 10 + static_cast<unsigned>(*p - '0');
     }
-    if (p_ != end_ && *p_ == '.') {
-      n.integral = false;
-      ++p_;
-      if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after '.'");
-      for (; p_ != end_ && IsDigit(*p_); ++p_, ++n.digitCount, --n.exponent)
-        n.digits = n.digits * 10 + static_cast<unsigned>(*p_ - '0');
+    if (p != end && *p == '.') {
+      integral = false;
+      ++p;
+      if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after '.'");
+      for (; p != end && IsDigit(*p); ++p, ++digitCount, --exponent)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      n.integral = false;
-      ++p_;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      integral = false;
+      ++p;
       bool negativeExponent = false;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) {
-        negativeExponent = *p_ == '-';
-        ++p_;
-        if (p_ == end_ || !IsDigit(*p_)) Fail(p_, "invalid number; expected digit after exponent sign");
-      } else if (p_ == end_ || !IsDigit(*p_)) {
-        Fail(p_, "invalid number; expected '+', '-', or digit after exponent");
+      if (p != end && (*p == '+' || *p == '-')) {
+        negativeExponent = *p == '-';
+        ++p;
+        if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after exponent sign");
+      } else if (p == end || !IsDigit(*p)) {
+        Fail(p, "invalid number; expected '+', '-', or digit after exponent");
       }
       int e = 0;
-      for (; p_ != end_ && IsDigit(*p_); ++p_)
-        if (e < 100000) e = e * 10 + (*p_ - '0');
-      n.exponent += negativeExponent ? -e : e;
+      for (; p != end && IsDigit(*p); ++p)
+        if (e < 100000) e = e * 10 + (*p - '0');
+      exponent += negativeExponent ? -e : e;
     }
+    p_ = p;
+    NumberShape n;
+    n.negative = negative;
+    n.integral = integral;
+    n.digits = digits;
+    n.digitCount = digitCount;
+    n.exponent = exponent;
     return n;
   }
 

@@ -217,4 +217,23 @@ TEST(JsonReaderTest, ContainersOfEverySizeInALargeDocumentAreWhole) {
   }
 }
 
+// Integers of every length, followed by each thing that may end one, and last in the
+// text where fewer than eight bytes remain.
+TEST(JsonReaderTest, IntegersOfEveryLengthReadExactly) {
+  const std::string digits = "8765432109876543210";
+  for (std::size_t n = 1; n <= digits.size(); ++n) {
+    const std::string literal = digits.substr(0, n);
+    const long long want = std::stoll(literal);
+    for (const std::string next : {",1]", "]", " ]", "\n]", ".5]", "e1]"}) {
+      const JsonValue v = ReadJson("[" + literal + next);
+      if (next[0] == '.' || next[0] == 'e')
+        EXPECT_EQ(v.AsArray()[0], JsonValue(std::stod(literal + next.substr(0, 2)))) << literal << next;
+      else
+        EXPECT_EQ(v.AsArray()[0], JsonValue(want)) << literal << next;
+    }
+    EXPECT_EQ(ReadJson(literal), JsonValue(want)) << literal;
+    EXPECT_EQ(ReadJson("-" + literal), JsonValue(-want)) << literal;
+  }
+}
+
 }  // namespace
