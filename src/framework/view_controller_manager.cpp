@@ -410,6 +410,9 @@ void ViewControllerManager::OnFrame() { UpdateTransition(); }
 void ViewControllerManager::UpdateTransition() {
   EndOrphanedTransition();
   if (transDisp.view() || transHide.view()) {
+    // A transition goes on frame by frame, some of them showing nothing new (a screen
+    // waiting for the one it replaces): an idle backend must not sleep through them.
+    Platform::Wake::Within(0);
     auto hideFinished = [this] { return transHide.end && !transHide.managerWait; };
     if (ViewController* h = transHide.view()) {
       const TT th = transHide.type();

@@ -128,8 +128,19 @@ Pool& ThePool() {
 
 void PostQueue::Post(std::function<void()> work) {
   if (!work) return;
+  std::shared_ptr<const std::function<void()>> wake;
+  {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(work));
+    wake = wake_;
+  }
+  if (wake) (*wake)();
+}
+
+void PostQueue::SetWakeHook(std::function<void()> hook) {
+  auto wake = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
   std::lock_guard lock(mutex_);
-  items_.push_back(std::move(work));
+  wake_ = std::move(wake);
 }
 
 std::size_t PostQueue::RunPending() {

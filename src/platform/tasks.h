@@ -23,10 +23,15 @@ class PostQueue {
   // An item that throws is logged and the rest still run. Returns how many ran.
   std::size_t RunPending();
   std::size_t PendingCount() const;
+  // Called after every Post, on the posting thread, so an owner asleep waiting for
+  // input learns there is work (a loop that sleeps while idle wakes itself with it).
+  // Must be thread-safe and cheap; empty clears it.
+  void SetWakeHook(std::function<void()> hook);
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> items_;
+  std::shared_ptr<const std::function<void()>> wake_;
 };
 
 // The main thread's queue, shared for the life of the process.

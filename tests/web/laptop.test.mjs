@@ -154,3 +154,34 @@ test('keys and the mouse play the board; the browser keeps its shortcuts and the
   }));
   assert.deepEqual(prevented, [false, false, false, false, false, false, false, false, true]);
 });
+
+test('a still board sleeps between the clock\'s seconds, and the clock keeps time', async () => {
+  // The board from the test before, nothing moving: the engine steps about once a second
+  // for the clock instead of every frame, and the clock's shown seconds still follow the
+  // wall clock (the skipped time is stepped, not lost).
+  const clockShot = async () => {
+    const r = await drawnRect(page, 'Main/Root/InGame/Header/Time');
+    assert.ok(r, 'the clock is drawn');
+    return page.screenshot({ type: 'png', clip: { x: r.x, y: r.y, width: r.w, height: r.h } });
+  };
+  await page.mouse.move(5, 5);  // off the board: nothing hovers
+  await settle(1200);
+  const [steps0, shot0, t0] = [await page.evaluate(() => Module._web_steps()), await clockShot(), Date.now()];
+  await settle(3000);
+  const [steps1, shot1, t1] = [await page.evaluate(() => Module._web_steps()), await clockShot(), Date.now()];
+  const seconds = (t1 - t0) / 1000;
+  assert.ok(steps1 - steps0 <= 3 * seconds, `${steps1 - steps0} steps in ${seconds.toFixed(1)} s (60 a second if never quiet)`);
+  assert.ok(!shot0.equals(shot1), 'the clock moved on');
+  // The play time the game saves when the page is hidden, before and after a quiet spell.
+  const playTime = () => page.evaluate(() => {
+    Module._web_pause(1);
+    const record = JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/continue')));
+    Module._web_pause(0);
+    return record.time;
+  });
+  const before = await playTime();
+  const t2 = Date.now();
+  await settle(3000);
+  const counted = (await playTime()) - before, wall = (Date.now() - t2) / 1000;
+  assert.ok(counted > wall - 0.5 && counted < wall + 0.5, `the game counted ${counted.toFixed(2)} s of ${wall.toFixed(2)} s`);
+});

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -121,6 +122,10 @@ struct Host::Impl {
   bool needRedraw = true;
   bool settled = false;
   bool shown = false;
+  // Work posted to the main queue from another thread while the loop sleeps wakes it
+  // with this event (the hook sends one only while the loop sleeps).
+  Uint32 wakeEvent = 0;
+  std::atomic<bool> sleeping{false};
 
   // Window units to the engine's screen points (pixels, y upward).
   Vec2 ToScreen(int x, int y) const {
@@ -236,6 +241,7 @@ struct Host::Impl {
   // Feeds one SDL event to the engine. True when it may change what is shown.
   bool Handle(const SDL_Event& e) {
     EventSystem* es = EventSystem::Current();
+    if (wakeEvent != 0 && e.type == wakeEvent) return true;  // posted work to run
     switch (e.type) {
       case SDL_QUIT: RequestQuit(); return false;
       case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); return false;
@@ -409,11 +415,23 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   FrameTime::Reset();
   m.scene = std::make_unique<Scene>();
   m.UpdateScreenSize();
+  if (!options.offscreen) {
+    m.wakeEvent = SDL_RegisterEvents(1);
+    if (m.wakeEvent == static_cast<Uint32>(-1)) m.wakeEvent = 0;
+    if (m.wakeEvent != 0)
+      MainQueue()->SetWakeHook([&m] {
+        if (!m.sleeping.exchange(false)) return;
+        SDL_Event e{};
+        e.type = m.wakeEvent;
+        SDL_PushEvent(&e);
+      });
+  }
   LoadHooks::RunPending();
 }
 
 Host::~Host() {
   auto& m = *impl_;
+  if (m.wakeEvent != 0) MainQueue()->SetWakeHook({});
   m.scene.reset();
   Sound::SetOutput(nullptr);
   Url::SetOpener(nullptr);
@@ -447,9 +465,15 @@ void Host::Run() {
     // (its clock's next second, a tween's delayed start) and at most a second.
     const float wake = Wake::TakeNext();
     const int idleMs = wake < 0 ? 1000 : std::clamp(static_cast<int>(std::ceil(wake * 1000)), 1, 1000);
+    // Work already posted (a load finished, a task's answer) runs now, not after a
+    // sleep; work posted from here on ends the sleep (armed before the look, so a post
+    // in between is not missed).
+    m.sleeping = m.wakeEvent != 0;
+    if (MainQueue()->PendingCount() > 0) idle = false;
     const bool got = m.paused ? SDL_WaitEventTimeout(&e, 250)
                      : idle   ? SDL_WaitEventTimeout(&e, idleMs)
                               : SDL_PollEvent(&e);
+    m.sleeping = false;
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = float(double(now - last) / freq);
     last = now;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -155,6 +156,10 @@ class DrawEncoder {
 
 }  // namespace
 
+// A quiet spell lasts a second at most; a longer gap is a page the browser stopped
+// drawing (hidden, asleep), which the game clock should not count.
+constexpr double kLongestQuietStep = 2.0;
+
 struct Host::Impl {
   std::unique_ptr<Scene> scene;
   DrawEncoder encoder;
@@ -166,18 +171,49 @@ struct Host::Impl {
   bool dragging = false;
   Vec2 pressPoint{};
   double lastTime = -1;
+  // Quiet: the last frame drew nothing new and nothing came in since; frames are then
+  // skipped until wakeAt (the game's next expected change, as the clock's next second)
+  // and the quiet time goes into the next step in full, as on the desktop.
+  bool quiet = false;
+  bool input = false;  // since the last step: that step's frame cannot start a quiet spell
+  double wakeAt = 0;
+  int steps = 0;
+
+  void Step(float dt) {
+    RunFrame(*scene, dt);
+    ++steps;
+  }
+
+  // Input ends a quiet spell; the time it lasted passes first, so what the input starts
+  // begins from its first frame.
+  void Wakeup() {
+    input = true;
+    if (!quiet) return;
+    quiet = false;
+    if (paused || lastTime < 0) return;
+    const double now = emscripten_get_now();
+    Step(static_cast<float>(std::min((now - lastTime) / 1000.0, kLongestQuietStep)));
+    lastTime = now;
+  }
 
   void Frame(double now) {
-    const float dt = lastTime < 0 ? 0.0f : static_cast<float>(std::min((now - lastTime) / 1000.0, 0.25));
+    if (quiet && !needRedraw && now < wakeAt && MainQueue()->PendingCount() == 0) return;
+    const double elapsed = lastTime < 0 ? 0.0 : (now - lastTime) / 1000.0;
+    const float dt = static_cast<float>(std::min(elapsed, quiet ? kLongestQuietStep : 0.25));
     lastTime = now;
+    quiet = false;
     if (paused) return;
     const double t0 = emscripten_get_now();
-    RunFrame(*scene, dt);
+    const bool inputBefore = std::exchange(input, false);
+    Step(dt);
     const double t1 = emscripten_get_now();
     auto items = BuildDrawList(*scene);
     const std::uint64_t print = DrawListFingerprint(items);
+    const float wake = Wake::TakeNext();
+    wakeAt = now + (wake < 0 ? 1000.0 : wake * 1000.0);
     if (!needRedraw && print == lastPrint) {
       web_sync_files(kFilesFolder);
+      quiet = !inputBefore;
       return;
     }
     lastPrint = print;
@@ -239,6 +275,7 @@ void Host::Start() { emscripten_request_animation_frame_loop(&Impl::OnAnimationF
 
 void Host::Pointer(int phase, float x, float y) {
   auto& m = *impl_;
+  m.Wakeup();
   EventSystem* es = EventSystem::Current();
   if (!es) return;
   const Vec2 p = Ui::FromWindowPoint({x, y});
@@ -278,28 +315,36 @@ void Host::Pointer(int phase, float x, float y) {
 }
 
 void Host::Wheel(float x, float y, float dx, float dy) {
+  impl_->Wakeup();
   if (EventSystem* es = EventSystem::Current()) es->Wheel(Ui::FromWindowPoint({x, y}), {dx, dy});
 }
 
 void Host::SecondaryTap(float x, float y) {
+  impl_->Wakeup();
   if (EventSystem* es = EventSystem::Current()) es->SecondaryTapAt(Ui::FromWindowPoint({x, y}));
 }
 
 void Host::Hover(bool inside, float x, float y) {
+  impl_->Wakeup();
   Pointer::SetPosition(inside ? std::optional<Vec2>(Ui::FromWindowPoint({x, y})) : std::nullopt);
 }
 
-void Host::Back() { Keys::Press(KeyCode::Escape); }
+void Host::Back() {
+  impl_->Wakeup();
+  Keys::Press(KeyCode::Escape);
+}
 
 bool Host::Key(std::string_view name, int modifiers, bool repeat) {
   const int code = EngineKey(name, modifiers);
   if (code == 0) return false;
+  impl_->Wakeup();
   if (!repeat || Keys::Repeats(code)) Keys::Press(code);
   // A held key's ignored repeats are still the game's: held Space must not scroll.
   return Keys::Wanted(code);
 }
 
 void Host::Resize(int width, int height) {
+  impl_->Wakeup();
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   SetScreenHeight(height);
   impl_->needRedraw = true;
@@ -308,6 +353,7 @@ void Host::Resize(int width, int height) {
 void Host::SetPaused(bool paused) {
   auto& m = *impl_;
   if (m.paused == paused) return;
+  m.Wakeup();  // the game saves as it pauses: with its clock up to now
   m.paused = paused;
   m.scene->Pause(paused);
   // The game saves when paused: hand the files to the browser's storage at once, as
@@ -320,7 +366,12 @@ void Host::SetPaused(bool paused) {
   m.needRedraw = true;
 }
 
-void Host::RequestRedraw() { impl_->needRedraw = true; }
+void Host::RequestRedraw() {
+  impl_->Wakeup();
+  impl_->needRedraw = true;
+}
+
+int Host::Steps() const { return impl_->steps; }
 
 std::string Host::DrawnRect(std::string_view objectPath) const {
   const GameObject* target = impl_->scene->Find(objectPath);
@@ -333,6 +384,7 @@ std::string Host::DrawnRect(std::string_view objectPath) const {
 }
 
 bool Host::Tap(std::string_view objectPath) {
+  impl_->Wakeup();
   GameObject* target = impl_->scene->Find(objectPath);
   EventSystem* es = EventSystem::Current();
   impl_->needRedraw = true;
@@ -382,5 +434,6 @@ EMSCRIPTEN_KEEPALIVE char* web_drawn_rect(const char* path) {
   out[r.size()] = 0;
   return out;
 }
+EMSCRIPTEN_KEEPALIVE int web_steps() { return Host::Current() ? Host::Current()->Steps() : 0; }
 EMSCRIPTEN_KEEPALIVE int web_tap(const char* path) { return Host::Current() && Host::Current()->Tap(path) ? 1 : 0; }
 }

@@ -48,6 +48,8 @@ class Host {
   // empty when it was not drawn.
   std::string DrawnRect(std::string_view objectPath) const;
   bool Tap(std::string_view objectPath);
+  // How many engine steps have run: a quiet page skips frames instead of stepping.
+  int Steps() const;
 
  private:
   struct Impl;

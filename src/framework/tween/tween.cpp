@@ -142,6 +142,9 @@ void Tween::OnFirstFrame() {
 void Tween::OnFrame() {
   const float dt = ignoreTimeScale ? Platform::FrameTime::UnscaledDelta() : Platform::FrameTime::Delta();
   ExecPlay(std::min(dt, FRAMERATE_LIMIT), false);
+  // A tween still playing moves on next frame, even where this frame showed no change
+  // (an idle backend may not sleep now); its delay asks for its own wake.
+  if (Enabled() && (crntTime >= startDelay || timeDelta <= 0.0f)) Platform::Wake::Within(0);
 }
 
 void Tween::EnsureCaptured() {

@@ -54,6 +54,30 @@ TEST(PostQueueTest, PostingFromManyThreadsLosesNothing) {
   EXPECT_EQ(sum.load(), 8000);
 }
 
+TEST(PostQueueTest, TheWakeHookHearsEveryPostFromAnyThreadAfterTheItemIsQueued) {
+  PostQueue q;
+  std::atomic<int> woken{0};
+  std::atomic<bool> queuedFirst{true};
+  q.SetWakeHook([&] {
+    // The item is already there when the owner is woken, or it would sleep on.
+    if (q.PendingCount() == 0) queuedFirst = false;
+    woken.fetch_add(1);
+  });
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 100; ++i) q.Post([] {});
+    });
+  for (auto& t : threads) t.join();
+  q.Post(nullptr);  // nothing posted, no wake
+  EXPECT_EQ(woken.load(), 400);
+  EXPECT_TRUE(queuedFirst.load());
+  q.SetWakeHook({});
+  q.Post([] {});
+  EXPECT_EQ(woken.load(), 400);
+  EXPECT_EQ(q.RunPending(), 401u);
+}
+
 TEST(TasksTest, WorkRunsOffTheCallingThreadAndReportsThroughTheFuture) {
   const auto caller = std::this_thread::get_id();
   std::thread::id worker;
