@@ -91,7 +91,9 @@ class JsonArray {
 
   JsonArray();
   JsonArray(std::initializer_list<JsonValue> items);
-  JsonArray(const JsonArray& other) noexcept : block_(other.block_) { Retain(block_); }
+  JsonArray(const JsonArray& other) noexcept : block_(other.block_) {
+    if (block_) Retain(block_);
+  }
   JsonArray(JsonArray&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   JsonArray& operator=(const JsonArray& other) noexcept {
     JsonArray(other).Swap(*this);
@@ -159,7 +161,7 @@ class JsonArray {
   void Swap(JsonArray& other) noexcept { std::swap(block_, other.block_); }
   void Grow(std::size_t room);
 
-  Block* block_;  // null only in a moved-from handle, which may be assigned or destroyed
+  Block* block_;  // null only in a moved-from handle, which may be copied, assigned or destroyed
 };
 
 // A string-keyed map that enumerates in insertion order, shared by reference.
@@ -172,7 +174,9 @@ class JsonObject {
 
   JsonObject();
   JsonObject(std::initializer_list<Entry> entries);
-  JsonObject(const JsonObject& other) noexcept : block_(other.block_) { Retain(block_); }
+  JsonObject(const JsonObject& other) noexcept : block_(other.block_) {
+    if (block_) Retain(block_);
+  }
   JsonObject(JsonObject&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   JsonObject& operator=(const JsonObject& other) noexcept {
     JsonObject(other).Swap(*this);
@@ -249,7 +253,7 @@ class JsonObject {
   void DropIndex() noexcept;
   std::ptrdiff_t IndexOf(std::string_view key) const;
 
-  Block* block_;  // null only in a moved-from handle, which may be assigned or destroyed
+  Block* block_;  // null only in a moved-from handle, which may be copied, assigned or destroyed
 };
 
 // A typed shared pointer carried through a tree (screen arguments holding a board).

@@ -121,3 +121,13 @@ TEST(JsonValue, AMemberOutlivesTheTreeThatHeldIt) {
   EXPECT_EQ(items[1], JsonValue(1000));
   EXPECT_EQ(items[2].AsObject().At("items").AsArray()[1], JsonValue(1001));
 }
+
+TEST(JsonValue, AMovedFromContainerValueMayStillBeCopiedAndReassigned) {
+  JsonValue from = JsonArray{1, 2};
+  const JsonValue to = std::move(from);
+  JsonValue copy = from;  // NOLINT(bugprone-use-after-move): valid but unspecified, not a crash
+  copy = to;
+  EXPECT_EQ(copy.AsArray().Count(), 2u);
+  from = JsonObject{{"k", 1}};
+  EXPECT_TRUE(from.AsObject().ContainsKey("k"));
+}
