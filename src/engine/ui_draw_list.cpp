@@ -202,31 +202,51 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
 
 void detail::LinkDrawList() {}
 
-std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items) {
+namespace {
+// FNV-1a over the bytes of what an item draws.
+struct Fnv {
   std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&](const void* data, std::size_t n) {
+  void Mix(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  auto mixF = [&](float f) { mix(&f, sizeof f); };
-  for (const auto& d : items) {
-    mixF(d.rect.x), mixF(d.rect.y), mixF(d.rect.width), mixF(d.rect.height);
-    mixF(d.color.r), mixF(d.color.g), mixF(d.color.b), mixF(d.color.a);
-    mix(&d.quarterTurns, sizeof d.quarterTurns);
-    mix(d.sprite.data(), d.sprite.size());
-    mix(d.text.data(), d.text.size());
-    mixF(d.fontSize);
-    mix(&d.clipped, sizeof d.clipped);
-    if (d.clipped) mixF(d.clip.x), mixF(d.clip.y), mixF(d.clip.width), mixF(d.clip.height);
   }
-  return h;
+  template <class T>
+  void Value(const T& v) {
+    Mix(&v, sizeof v);
+  }
+  void Text(const std::string& s) {
+    Value(s.size());
+    Mix(s.data(), s.size());
+  }
+  void Box(const Rect& r) { Value(r.x), Value(r.y), Value(r.width), Value(r.height); }
+};
+}  // namespace
+
+std::uint64_t DrawItemFingerprint(const DrawItem& d) {
+  Fnv f;
+  f.Value(d.kind);
+  f.Box(d.rect);
+  f.Value(d.quarterTurns);
+  f.Value(d.color.r), f.Value(d.color.g), f.Value(d.color.b), f.Value(d.color.a);
+  f.Text(d.sprite);
+  f.Value(d.cornerRadius);
+  f.Text(d.text);
+  f.Value(d.fontSize), f.Value(d.lineHeight), f.Value(d.alignment);
+  f.Value(d.lines.size());
+  for (const auto& l : d.lines) {
+    f.Value(l.runs.size());
+    for (const auto& r : l.runs) f.Text(r.text), f.Value(r.bold);
+    f.Value(l.x), f.Value(l.y), f.Value(l.width), f.Value(l.height), f.Value(l.quarterTurns);
+  }
+  f.Value(d.clipped);
+  if (d.clipped) f.Box(d.clip);
+  return f.h;
 }
 
-bool LooksTheSame(const DrawItem& a, const DrawItem& b) {
-  return a.kind == b.kind && a.rect == b.rect && a.quarterTurns == b.quarterTurns && a.color == b.color &&
-         a.sprite == b.sprite && a.cornerRadius == b.cornerRadius && a.text == b.text && a.fontSize == b.fontSize &&
-         a.lineHeight == b.lineHeight && a.alignment == b.alignment && a.lines == b.lines && a.clipped == b.clipped &&
-         (!a.clipped || a.clip == b.clip);
+std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items) {
+  Fnv f;
+  for (const auto& d : items) f.Value(DrawItemFingerprint(d));
+  return f.h;
 }
 
 }  // namespace Orvek::Platform

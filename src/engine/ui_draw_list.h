@@ -21,7 +21,6 @@ struct DrawTextLine {
   // for an ordinary line, whose text sits in the item's line height.
   float height = 0;
   int quarterTurns = 0;
-  bool operator==(const DrawTextLine&) const = default;
 };
 
 struct DrawItem {
@@ -56,8 +55,8 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene);
 // equal to the last one.
 std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items);
 
-// Whether two items draw the same pixels: every field a backend reads (the object
-// they came from aside).
-bool LooksTheSame(const DrawItem& a, const DrawItem& b);
+// The same for one item: every field a backend reads (the object it came from aside),
+// so two items of equal fingerprints draw the same pixels.
+std::uint64_t DrawItemFingerprint(const DrawItem& item);
 
 }  // namespace Orvek::Platform

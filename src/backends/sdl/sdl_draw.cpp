@@ -168,21 +168,26 @@ SDL_Rect Drawer::Draw(const std::vector<DrawItem>& items, Utility::Rgba clearCol
   SDL_Rect region = whole;
   std::vector<SDL_Rect> extents;
   if (reuse) {
+    std::vector<std::uint64_t> looks;
+    looks.reserve(items.size());
     extents.reserve(items.size());
-    for (const auto& item : items) extents.push_back(Extent(item));
+    for (const auto& item : items) {
+      looks.push_back(DrawItemFingerprint(item));
+      extents.push_back(Extent(item));
+    }
     // Items are matched by place in the list: a list that grew or shrank is drawn whole.
-    if (items.size() == lastItems_.size() && clearColor == lastClear_ && width == lastWidth_ && height == lastHeight_) {
+    if (items.size() == lastLooks_.size() && clearColor == lastClear_ && width == lastWidth_ && height == lastHeight_) {
       region = {0, 0, 0, 0};
       for (std::size_t i = 0; i < items.size(); ++i)
-        if (!LooksTheSame(items[i], lastItems_[i])) region = Unite(region, Unite(lastExtents_[i], extents[i]));
+        if (looks[i] != lastLooks_[i]) region = Unite(region, Unite(lastExtents_[i], extents[i]));
       region = Intersect(region, whole);
     }
-    lastItems_ = items;
+    lastLooks_ = std::move(looks);
     lastExtents_ = extents;
     lastClear_ = clearColor;
     lastWidth_ = width, lastHeight_ = height;
   } else {
-    lastItems_.clear();
+    lastLooks_.clear();
     lastExtents_.clear();
     lastWidth_ = lastHeight_ = -1;
   }

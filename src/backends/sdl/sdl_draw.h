@@ -73,8 +73,9 @@ class Drawer {
   int red_ = 0, green_ = 1, blue_ = 2, alpha_ = 3;
   bool clipped_ = false;
   SDL_Rect clip_{};
-  // The last frame, kept for drawing only what changes.
-  std::vector<DrawItem> lastItems_;
+  // The last frame, kept for drawing only what changes: each item's fingerprint and the
+  // pixels it touched.
+  std::vector<std::uint64_t> lastLooks_;
   std::vector<SDL_Rect> lastExtents_;
   Utility::Rgba lastClear_{};
   int lastWidth_ = -1, lastHeight_ = -1;

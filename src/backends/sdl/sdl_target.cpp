@@ -70,12 +70,10 @@ bool RenderTarget::UseWindowSurface() {
   return true;
 }
 
-bool RenderTarget::Resized() {
-  if (!windowSurface_) return false;
+void RenderTarget::Resized() {
   // SDL made the old surface invalid, even when the new one lands at the same address.
-  if (!UseWindowSurface())
+  if (windowSurface_ && !UseWindowSurface())
     throw Orvek::Utility::Error(std::string("cannot draw the resized window: ") + SDL_GetError());
-  return true;
 }
 
 std::unique_ptr<RenderTarget> RenderTarget::OpenOffscreen(int width, int height) {

@@ -33,9 +33,9 @@ class RenderTarget {
   // Whether what was drawn stays there after Present, so the next frame may redraw
   // only what changed.
   bool KeepsFrame() const { return surface_ != nullptr; }
-  // After the window changed size: a software window needs a new surface and renderer
-  // (and so new textures). True when the renderer was replaced.
-  bool Resized();
+  // After the window changed size: a window drawn into its own surface gets a new
+  // surface and renderer (so the textures of the old one must be gone first).
+  void Resized();
   // Drawable size in pixels (differs from the window size on high-DPI screens).
   void PixelSize(int& width, int& height) const;
 
