@@ -156,8 +156,8 @@ test('keys and the mouse play the board; the browser keeps its shortcuts and the
 });
 
 test('a still board sleeps between the clock\'s seconds, and the clock keeps time', async () => {
-  // The board from the test before, nothing moving: the engine steps about once a second
-  // for the clock instead of every frame, and the clock's shown seconds still follow the
+  // The board from the test before, nothing moving: the engine steps about twice a
+  // second (the clock's tick and the frame that finds nothing more) instead of every frame, and the clock's shown seconds still follow the
   // wall clock (the skipped time is stepped, not lost).
   const clockShot = async () => {
     const r = await drawnRect(page, 'Main/Root/InGame/Header/Time');
@@ -170,7 +170,7 @@ test('a still board sleeps between the clock\'s seconds, and the clock keeps tim
   await settle(3000);
   const [steps1, shot1, t1] = [await page.evaluate(() => Module._web_steps()), await clockShot(), Date.now()];
   const seconds = (t1 - t0) / 1000;
-  assert.ok(steps1 - steps0 <= 3 * seconds, `${steps1 - steps0} steps in ${seconds.toFixed(1)} s (60 a second if never quiet)`);
+  assert.ok(steps1 - steps0 <= 4 * seconds, `${steps1 - steps0} steps in ${seconds.toFixed(1)} s (60 a second if never quiet)`);
   assert.ok(!shot0.equals(shot1), 'the clock moved on');
   // The play time the game saves when the page is hidden, before and after a quiet spell.
   const playTime = () => page.evaluate(() => {
