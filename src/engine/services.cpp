@@ -185,6 +185,7 @@ namespace {
 struct ClipboardState {
   std::string last;
   std::function<void(const std::string&)> sink;
+  std::function<std::string()> source;
 };
 ClipboardState& TheClipboard() {
   static ClipboardState state;
@@ -198,6 +199,8 @@ void Clipboard::SetText(const std::string& text) {
 }
 std::string Clipboard::LastText() { return TheClipboard().last; }
 void Clipboard::SetSink(std::function<void(const std::string&)> sink) { TheClipboard().sink = std::move(sink); }
+std::string Clipboard::Text() { return TheClipboard().source ? TheClipboard().source() : TheClipboard().last; }
+void Clipboard::SetSource(std::function<std::string()> source) { TheClipboard().source = std::move(source); }
 
 // ---------------------------------------------------------------- text metrics
 

@@ -30,7 +30,8 @@ namespace Orvek::Platform {
 namespace KeyCode {
 inline constexpr int Escape = 27;
 inline constexpr int MouseBack = 326;
-// The keys a desktop keyboard adds; a letter arrives as its lower-case ASCII code.
+// The keys a desktop keyboard adds; a letter arrives as its lower-case ASCII code, a
+// digit (either row) as its own.
 inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
 inline constexpr int Return = 13;
@@ -57,7 +58,7 @@ void Press(int code);
 void BeginFrame();
 void Clear();
 // Backend side, shared by every keyboard: the code of a key from its own code (a
-// lower-case letter or one of the KeyCode keys; 0 for a key the game has none for) and
+// lower-case letter, a digit or one of the KeyCode keys; 0 for a key the game has none for) and
 // the KeyCode modifier bits held. The back key is Escape whatever is held; "?" drops
 // the Shift most layouts type it with. 0 when the key has no code.
 int Code(int key, int modifiers);
@@ -262,6 +263,11 @@ void SetText(const std::string& text);
 std::string LastText();
 // Empty restores the default.
 void SetSink(std::function<void(const std::string&)> sink);
+// The text on the system clipboard through the source a backend set; without one, the
+// text last put there by SetText.
+std::string Text();
+// Empty restores the default.
+void SetSource(std::function<std::string()> source);
 }  // namespace Clipboard
 
 // ---------------------------------------------------------------- text measurement

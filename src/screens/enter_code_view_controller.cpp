@@ -4,8 +4,11 @@
 
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "engine/services.h"
+#include "engine/ui_event_system.h"
 #include "framework/view_controller_manager.h"
 #include "puzzle/puzzle_code.h"
+#include "screens/key_focus.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -65,6 +68,40 @@ void EnterCodeViewController::OnPlay() {
     args.Add("seed", code->SeedAsInt());
     m->SwapBottomChildViewController("InGame", std::move(args));
   }
+}
+
+Orvek::Platform::GameObject* EnterCodeViewController::KeyFor(char symbol) const {
+  if (!((symbol >= '0' && symbol <= '9') || (symbol >= 'A' && symbol <= 'Z'))) return nullptr;
+  return Object()->Find(std::string("Panel/Keys/K") + symbol);
+}
+
+void EnterCodeViewController::Paste(const std::string& text) {
+  std::string added;
+  for (char c : text) {
+    const char symbol = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (KeyFor(symbol)) added += symbol;
+  }
+  if (added.empty()) return;
+  UrlScheme::Open("audio:click");
+  typed_ = (typed_ + added).substr(0, kLength);
+  Show("");
+}
+
+void EnterCodeViewController::OnFrame() {
+  TweenViewController::OnFrame();
+  namespace Key = Orvek::Platform::KeyCode;
+  auto* focus = GetComponent<KeyFocus>();
+  if (!focus || !focus->Live()) return;
+  auto down = [](int code) { return Orvek::Platform::Keys::WentDown(code); };
+  // A typed symbol is its keypad key pressed, through the same tap.
+  Orvek::Platform::EventSystem* es = Orvek::Platform::EventSystem::Current();
+  for (char c = '0'; c <= 'z'; c = c == '9' ? 'a' : static_cast<char>(c + 1)) {
+    const bool typed = down(c) || (c >= 'a' && down(c | Key::Shift));
+    Orvek::Platform::GameObject* key = typed ? KeyFor(static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c)) : nullptr;
+    if (key && es) es->TapObject(*key);
+  }
+  if (down(Key::Backspace) || down(Key::Delete)) OnErase();
+  if (down('v' | Key::Ctrl)) Paste(Orvek::Platform::Clipboard::Text());
 }
 
 Orvek::ViewController::BackResult EnterCodeViewController::OnBack() {

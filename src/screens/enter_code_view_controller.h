@@ -1,7 +1,9 @@
 #pragma once
 // "Enter a code": a keypad of the symbols a puzzle code can hold (no text field is
 // needed, so it works alike with a mouse, a finger or the keys), the code as typed, and
-// one line that says why a code is refused. A good code replaces the game by exactly the
+// one line that says why a code is refused. On a keyboard the symbols can be typed as
+// well (a key the keypad has presses it), Backspace or Delete erases, and Ctrl+V adds
+// the clipboard's symbols (a copied code with its dash). A good code replaces the game by exactly the
 // puzzle it names.
 //
 // Ownership: owned by its scene object; the labels are borrowed from its own tree.
@@ -23,14 +25,21 @@ class EnterCodeViewController : public Orvek::TweenViewController {
   void OnErase();
   // Plays the code's puzzle, or shows why the code is refused.
   void OnPlay();
+  // Adds the keypad's symbols in the text, in order, ignoring the rest.
+  void Paste(const std::string& text);
   BackResult OnBack() override;
 
   const std::string& Typed() const noexcept { return typed_; }
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
+ protected:
+  void OnFrame() override;
+
  private:
   void Show(const std::string& error);
+  // The keypad key of a typed symbol (upper case); null when the keypad has none.
+  Orvek::Platform::GameObject* KeyFor(char symbol) const;
   std::string typed_;  // without the dash
 };
 

@@ -28,6 +28,7 @@
 #include "screens/build_settings.h"
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
+#include "screens/key_focus.h"
 #include "screens/mute_button.h"
 #include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
@@ -748,28 +749,6 @@ void InGameViewController::MoveClueCursor(int no) {
   if (!line || !ring) return;
   ring->SetParent(line, false);
   KeepInView(line);
-}
-
-void InGameViewController::KeepInView(GameObject* obj) {
-  auto* scroll = obj ? obj->GetComponentInParent<Platform::ScrollView>() : nullptr;
-  auto* rt = obj ? obj->GetComponent<Platform::RectTransform>() : nullptr;
-  Platform::RectTransform* viewport = scroll ? scroll->viewport.Get() : nullptr;
-  const Platform::Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
-  if (!viewport || !canvas) return;
-  const Platform::Rect o = RectRransformToScreenRect(*rt), v = RectRransformToScreenRect(*viewport);
-  const Platform::Rect content = scroll->ContentBounds(), view = scroll->ViewBounds();
-  const float scale = canvas->ScaleFactor();
-  Platform::Vec2 n = scroll->NormalizedPosition();
-  // Screen pixels past the viewport's edge, as a share of the scrollable range (y: 1 is the top).
-  if (content.width > view.width) {
-    const float dx = o.x < v.x ? o.x - v.x : o.XMax() > v.XMax() ? o.XMax() - v.XMax() : 0;
-    n.x = std::clamp(n.x + dx / scale / (content.width - view.width), 0.0f, 1.0f);
-  }
-  if (content.height > view.height) {
-    const float dy = o.YMax() > v.YMax() ? o.YMax() - v.YMax() : o.y < v.y ? o.y - v.y : 0;
-    n.y = std::clamp(n.y + dy / scale / (content.height - view.height), 0.0f, 1.0f);
-  }
-  scroll->SetNormalizedPosition(n);
 }
 
 void InGameViewController::HandleKeys() {

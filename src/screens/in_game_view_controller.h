@@ -199,8 +199,6 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void ToggleClue(int no);
   void UpdateHover();
   void SetHover(std::optional<GridPos> pos);
-  // Scrolls the scroll view holding obj so obj is whole in view.
-  static void KeepInView(GameObject* obj);
   GameObject* MakeRing(const char* name);
   void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
   // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.

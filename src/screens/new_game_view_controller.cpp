@@ -7,11 +7,13 @@
 #include "base/format.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 #include "framework/view_controller_manager.h"
 #include "puzzle/daily_puzzle.h"
 #include "puzzle/logic_grid.h"
 #include "screens/in_game_aids.h"
+#include "screens/key_focus.h"
 #include "screens/play_statistics.h"
 #include "storage/text_data.h"
 
@@ -74,6 +76,12 @@ void NewGameViewController::ShowLabels() {
   SetLabel(Object(), "Panel/Daily/Today", line);
   SetLabel(Object(), "Panel/Extras/Conflicts",
            TextData::Text(InGameAids::ConflictsShown() ? "CONFLICTS_ON" : "CONFLICTS_OFF"));
+  // The keys start on the level being played.
+  const int level = Level();
+  const std::string button = Format("Panel/Levels{0}/Level{1}", level < 2 ? "01" : "23", level);
+  auto* focus = GetComponent<KeyFocus>();
+  Orvek::Platform::GameObject* obj = Object()->Find(button);
+  if (focus && obj) focus->SetFirst(obj->GetComponent<Orvek::Platform::Button>());
 }
 
 void NewGameViewController::OnToday() {

@@ -54,6 +54,9 @@ class SdlUrlOpener final : public IUrlOpener {
 int EngineKey(SDL_Keycode sym, Uint16 mod) {
   int code = 0;
   if (sym >= SDLK_a && sym <= SDLK_z) code = static_cast<int>(sym);
+  if (sym >= SDLK_0 && sym <= SDLK_9) code = static_cast<int>(sym);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) code = '1' + static_cast<int>(sym - SDLK_KP_1);
+  if (sym == SDLK_KP_0) code = '0';
   switch (sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: code = KeyCode::Escape; break;
@@ -410,6 +413,12 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
       if (SDL_SetClipboardText(text.c_str()) != 0)
         Utility::Log::Warning("Cannot copy to the clipboard: {0}", std::string(SDL_GetError()));
     });
+    Clipboard::SetSource([] {
+      char* text = SDL_GetClipboardText();  // "" when empty or unreadable, never null
+      std::string copy = text ? text : "";
+      SDL_free(text);
+      return copy;
+    });
   }
   Keys::Clear();
   FrameTime::Reset();
@@ -436,6 +445,7 @@ Host::~Host() {
   Sound::SetOutput(nullptr);
   Url::SetOpener(nullptr);
   Clipboard::SetSink({});
+  Clipboard::SetSource({});
   TextMetrics::Set(nullptr);
   m.drawer.reset();
   m.target.reset();

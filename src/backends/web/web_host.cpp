@@ -61,7 +61,7 @@ class BrowserUrlOpener final : public IUrlOpener {
 };
 
 // KeyboardEvent.key names of the keys with a code of their own; a letter is its
-// lower-case self.
+// lower-case self, a digit itself.
 struct NamedKey {
   std::string_view name;
   int key;
@@ -79,6 +79,7 @@ int EngineKey(std::string_view name, int modifiers) {
   int key = 0;
   if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
     key = name[0] | 0x20;  // Shift (or Caps Lock) makes the name upper-case
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') key = name[0];
   for (const auto& k : kNamedKeys)
     if (k.name == name) key = k.key;
   int held = 0;
