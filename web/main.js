@@ -144,9 +144,16 @@
     const typing = (t) => t instanceof Element && (t.isContentEditable || t.matches('input, textarea, select'));
     window.addEventListener('keydown', (e) => {
       if (!e.key || e.isComposing || typing(e.target)) return;
+      // Ctrl+V is left to the browser, whose paste event brings the text (below).
+      if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'v') return;
       const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
       if (Module.ccall('web_key', 'number', ['string', 'number', 'number'], [e.key, held, e.repeat ? 1 : 0]))
         e.preventDefault();
+    });
+    window.addEventListener('paste', (e) => {
+      if (typing(e.target) || !e.clipboardData) return;
+      Module.ccall('web_paste', null, ['string'], [e.clipboardData.getData('text/plain')]);
+      e.preventDefault();
     });
     // The phone's back gesture: one history entry is kept pushed; going back from it
     // is the game's back key, and the entry is pushed again.

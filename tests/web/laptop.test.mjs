@@ -185,3 +185,59 @@ test('a still board sleeps between the clock\'s seconds, and the clock keeps tim
   const counted = (await playTime()) - before, wall = (Date.now() - t2) / 1000;
   assert.ok(counted > wall - 0.5 && counted < wall + 0.5, `the game counted ${counted.toFixed(2)} s of ${wall.toFixed(2)} s`);
 });
+
+test('menus play by keys, and a pasted code brings its puzzle back', async () => {
+  const copies = async () => {
+    await page.evaluate(() => {
+      window.copied = [];
+      Object.defineProperty(navigator, 'clipboard', {
+        configurable: true,
+        value: { writeText: (t) => { window.copied.push(t); return Promise.resolve(); } },
+      });
+      Module.ccall('web_tap', 'number', ['string'], ['Main/Root/InGame/Header/Info']);
+    });
+    await settle(300);
+    const copied = await page.evaluate(() => window.copied);
+    assert.equal(copied.length, 1, 'the puzzle code was copied');
+    return copied[0];
+  };
+  const ringed = (button) => drawnRect(page, button + '/KeyRing');
+  const first = await copies();
+
+  await press('n');
+  await settle(500);
+  const level0 = 'Main/Root/NewGame/Panel/Levels01/Level0';
+  assert.ok(await drawnRect(page, level0), 'N opened the new-game menu');
+  assert.equal(await ringed(level0), null, 'no ring before a key');
+  await press('Tab');
+  assert.ok(await ringed(level0), 'Tab rings the level being played');
+  await press('Enter');
+  await settle(800);
+  const second = await copies();
+  assert.notEqual(second, first, 'Enter started a new puzzle');
+
+  await press('n');
+  await settle(500);
+  for (const key of ['Tab', 'ArrowDown', 'ArrowDown', 'ArrowRight']) await press(key);
+  assert.ok(await ringed('Main/Root/NewGame/Panel/Daily/EnterCode'), 'the arrows reach "Enter a code"');
+  await press('Space');
+  await settle(500);
+  assert.ok(await drawnRect(page, 'Main/Root/EnterCode/Panel/Play'), 'Space opened it');
+  // Ctrl+V is the browser's: its paste event brings the text to the game.
+  const prevented = await page.evaluate(() => {
+    const e = new KeyboardEvent('keydown', { key: 'v', ctrlKey: true, bubbles: true, cancelable: true });
+    document.body.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  assert.equal(prevented, false, 'the page leaves Ctrl+V to the browser');
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, first);
+  await settle(300);
+  await press('Enter');
+  await settle(800);
+  assert.equal(await drawnRect(page, 'Main/Root/EnterCode/Panel/Play'), null, 'the code was played');
+  assert.equal(await copies(), first, 'the pasted code brought the first puzzle back');
+});

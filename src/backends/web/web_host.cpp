@@ -38,6 +38,13 @@ namespace Orvek::Platform::Web {
 namespace {
 
 Host* g_host = nullptr;
+
+// The text of the page's last paste event: the browser gives a page no other way to
+// read the clipboard without asking.
+std::string& Pasted() {
+  static std::string text;
+  return text;
+}
 const char* const kFilesFolder = "/data";
 
 class BrowserTextMetrics final : public ITextMetrics {
@@ -251,6 +258,7 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
   Sound::SetOutput(std::make_shared<BrowserSound>());
   Url::SetOpener(std::make_shared<BrowserUrlOpener>());
   Clipboard::SetSink([](const std::string& text) { web_copy_text(text.c_str()); });
+  Clipboard::SetSource([] { return Pasted(); });
   Keys::Clear();
   FrameTime::Reset();
   impl_->scene = std::make_unique<Scene>();
@@ -264,6 +272,7 @@ Host::~Host() {
   Sound::SetOutput(nullptr);
   Url::SetOpener(nullptr);
   Clipboard::SetSink({});
+  Clipboard::SetSource({});
   TextMetrics::Set(nullptr);
   SetBreakSource(nullptr);
 }
@@ -344,6 +353,12 @@ bool Host::Key(std::string_view name, int modifiers, bool repeat) {
   return Keys::Wanted(code);
 }
 
+void Host::Paste(std::string text) {
+  impl_->Wakeup();
+  Pasted() = std::move(text);
+  Keys::Press('v' | KeyCode::Ctrl);
+}
+
 void Host::Resize(int width, int height) {
   impl_->Wakeup();
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
@@ -416,6 +431,9 @@ EMSCRIPTEN_KEEPALIVE void web_back() {
 EMSCRIPTEN_KEEPALIVE int web_key(const char* name, int modifiers, int repeat) {
   Host* h = Host::Current();
   return h && h->Key(name, modifiers, repeat != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void web_paste(const char* text) {
+  if (Host* h = Host::Current()) h->Paste(text ? text : "");
 }
 EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
   if (Host* h = Host::Current()) h->Resize(width, height);

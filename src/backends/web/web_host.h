@@ -40,6 +40,9 @@ class Host {
   // kMeta) and whether it is a held key's repeat. True when the game plays by the key,
   // so the page keeps the browser from acting on it too.
   bool Key(std::string_view name, int modifiers, bool repeat);
+  // Text the player pasted into the page (its paste event, which needs no permission):
+  // the game reads it as the clipboard's and takes it as Ctrl+V.
+  void Paste(std::string text);
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
   void Resize(int width, int height);
   void SetPaused(bool paused);
