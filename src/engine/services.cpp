@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "base/utf8.h"
@@ -15,7 +16,7 @@ namespace Orvek::Platform {
 
 namespace {
 struct KeyState {
-  std::set<int> pending;
+  std::vector<int> pending;  // in the order pressed
   std::set<int> current;
   std::set<int> asked;
 };
@@ -30,11 +31,17 @@ bool Keys::WentDown(int code) {
   s.asked.insert(code);
   return s.current.count(code) != 0;
 }
-void Keys::Press(int code) { KeysNow().pending.insert(code); }
+void Keys::Press(int code) { KeysNow().pending.push_back(code); }
 void Keys::BeginFrame() {
+  // A key pressed again before the frame that reads it goes down again in the frame
+  // after, so quick typing (a code's repeated digit) loses nothing.
   auto& s = KeysNow();
-  s.current = std::move(s.pending);
-  s.pending.clear();
+  s.current.clear();
+  std::vector<int> later;
+  for (int code : s.pending)
+    if (!s.current.insert(code).second) later.push_back(code);
+  s.pending = std::move(later);
+  if (!s.pending.empty()) Wake::Within(0);
 }
 void Keys::Clear() {
   KeysNow().pending.clear();

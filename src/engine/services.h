@@ -53,7 +53,8 @@ inline constexpr int Alt = 1 << 18;
 namespace Keys {
 // True when the key went down during the current frame.
 bool WentDown(int code);
-// Backend side: keys pressed since the last frame; BeginFrame makes them current.
+// Backend side: keys pressed since the last frame; BeginFrame makes them current, each
+// key once: a key pressed twice goes down again in the next frame (which it asks for).
 void Press(int code);
 void BeginFrame();
 void Clear();

@@ -33,7 +33,7 @@ async function press(key, modifier) {
 }
 
 // A key held down: the first press, then repeats a frame or more apart, as a held key
-// sends them (presses of one key within a frame count once).
+// sends them.
 async function hold(key, repeats) {
   for (let i = 0; i <= repeats; i++) {
     await page.keyboard.down(key);

@@ -382,6 +382,22 @@ TEST(KeysTest, KeyDownLastsOneFrame) {
   EXPECT_FALSE(Keys::WentDown(27));
 }
 
+// Typed faster than frames come ("2-22..."): each press is one frame's key down, in
+// order, and the frame that leaves some over asks for the next one at once.
+TEST(KeysTest, APressRepeatedWithinAFrameGoesDownInTheNext) {
+  Keys::Clear();
+  Wake::TakeNext();
+  for (int code : {int{'2'}, int{'2'}, int{'4'}, int{'2'}}) Keys::Press(code);
+  const std::vector<std::vector<bool>> frames = {{true, true}, {true, false}, {true, false}, {false, false}};
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    Keys::BeginFrame();
+    EXPECT_EQ(Keys::WentDown('2'), frames[f][0]) << "frame " << f;
+    EXPECT_EQ(Keys::WentDown('4'), frames[f][1]) << "frame " << f;
+    EXPECT_EQ(Wake::TakeNext() == 0.0f, f < 2) << "frame " << f;
+  }
+  Keys::Clear();
+}
+
 TEST(KeysTest, BackendsShareTheCodesModifiersAndRepeats) {
   namespace K = KeyCode;
   const struct {
