@@ -68,6 +68,14 @@ std::optional<Vec2>& PointerNow() {
 
 std::optional<Vec2> Pointer::Position() { return PointerNow(); }
 void Pointer::SetPosition(std::optional<Vec2> screenPoint) { PointerNow() = screenPoint; }
+namespace {
+bool& HandNow() {
+  static bool hand = false;
+  return hand;
+}
+}  // namespace
+void Pointer::SetHand(bool hand) { HandNow() = hand; }
+bool Pointer::Hand() { return HandNow(); }
 
 namespace {
 float& NextWake() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/services.h"
 #include "engine/ui_layout_pass.h"
 
 namespace Orvek::Platform {
@@ -23,7 +24,7 @@ bool Button::IsInteractable() const { return interactable && CombinedGroupState(
 
 Button::State Button::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
-  return pressed_ ? State::Pressed : State::Normal;
+  return pressed_ ? State::Pressed : hovered_ ? State::Hovered : State::Normal;
 }
 
 void Button::ApplyTint() {
@@ -31,6 +32,7 @@ void Button::ApplyTint() {
   if (!g) return;
   switch (CurrentState()) {
     case State::Normal: g->SetTint(normalColor); break;
+    case State::Hovered: g->SetTint(hoverColor); break;
     case State::Pressed: g->SetTint(pressedColor); break;
     case State::Disabled: g->SetTint(disabledColor); break;
   }
@@ -57,6 +59,12 @@ void Button::SecondaryClick() {
   onSecondaryClick.Invoke(Object());
 }
 
+void Button::SetHovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  ApplyTint();
+}
+
 void Button::OnEnabled() {
   UiComponent::OnEnabled();
   ApplyTint();
@@ -65,6 +73,7 @@ void Button::OnEnabled() {
 void Button::OnDisabled() {
   UiComponent::OnDisabled();
   pressed_ = false;
+  hovered_ = false;
   if (Graphic* g = TargetGraphic()) g->SetTint({1, 1, 1, 1});
 }
 
@@ -81,6 +90,7 @@ void Button::VisitFields(FieldVisitor& v) {
   v.Field("interactable", interactable);
   v.Field("targetGraphic", targetGraphic);
   v.Field("normalColor", normalColor);
+  v.Field("hoverColor", hoverColor);
   v.Field("pressedColor", pressedColor);
   v.Field("disabledColor", disabledColor);
   v.Field("onClick", onClick);
@@ -235,6 +245,10 @@ void EventSystem::OnEnabled() {
 void EventSystem::OnDisabled() {
   UiComponent::OnDisabled();
   CancelInput();
+  if (Button* b = hovered_.Get()) b->SetHovered(false);
+  hovered_.Reset();
+  hoverPoint_.reset();
+  Pointer::SetHand(false);
   auto& list = Systems();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -242,6 +256,25 @@ void EventSystem::OnDisabled() {
 // A lock taken mid-gesture ends the gesture: nothing may act on a later release.
 void EventSystem::OnFrame() {
   if (!InputEnabled()) CancelInput();
+  UpdateHover();
+}
+
+// The button under the mouse, found again when the mouse moves and a few times a second
+// while it stays (what lies under a still pointer changes when something scrolls or
+// opens); the pointer shows a hand over it.
+void EventSystem::UpdateHover() {
+  const std::optional<Vec2> p = InputEnabled() ? Pointer::Position() : std::nullopt;
+  const double now = FrameTime::RealTime();
+  const bool moved = p.has_value() != hoverPoint_.has_value() || (p && (p->x != hoverPoint_->x || p->y != hoverPoint_->y));
+  if (!moved && (!p || now - hoverTime_ < 0.2)) return;
+  hoverPoint_ = p;
+  hoverTime_ = now;
+  Button* b = p ? ButtonFor(HitTest(*p)) : nullptr;
+  if (b && !b->IsInteractable()) b = nullptr;
+  if (Button* old = hovered_.Get(); old && old != b) old->SetHovered(false);
+  hovered_ = Ref<Button>(b);
+  if (b) b->SetHovered(true);
+  Pointer::SetHand(b != nullptr);
 }
 
 static ComponentRegistrar<Button> gButtonType("Button");

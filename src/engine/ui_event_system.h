@@ -19,7 +19,7 @@ namespace Orvek::Platform {
 
 class Button final : public UiComponent {
  public:
-  enum class State { Normal, Pressed, Disabled };
+  enum class State { Normal, Hovered, Pressed, Disabled };
   Button() : UiComponent(Kind::Other) {}
 
   bool Interactable() const noexcept { return interactable; }
@@ -42,12 +42,16 @@ class Button final : public UiComponent {
   void PointerUp();
   void Click();
   void SecondaryClick();
+  // The mouse is over the button (no touch ever hovers).
+  void SetHovered(bool hovered);
+  bool Hovered() const noexcept { return hovered_; }
 
   void VisitFields(FieldVisitor& v) override;
 
   bool interactable = true;
   Ref<Graphic> targetGraphic;
   Rgba normalColor{1, 1, 1, 1};
+  Rgba hoverColor{0.9f, 0.9f, 0.9f, 1};
   Rgba pressedColor{0.78f, 0.78f, 0.78f, 1};
   Rgba disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -58,6 +62,7 @@ class Button final : public UiComponent {
 
  private:
   bool pressed_ = false;
+  bool hovered_ = false;
   std::uint64_t seenInteractivity_ = 0;
   void ApplyTint();
 };
@@ -117,9 +122,13 @@ class EventSystem final : public UiComponent {
 
  private:
   Ref<Button> pressed_;
+  Ref<Button> hovered_;
+  std::optional<Vec2> hoverPoint_;
+  double hoverTime_ = -1;
   Ref<ScrollView> dragging_;
   Vec2 dragPoint_{0, 0};
   void CancelInput();
+  void UpdateHover();
 };
 
 }  // namespace Orvek::Platform

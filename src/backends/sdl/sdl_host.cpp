@@ -129,6 +129,9 @@ struct Host::Impl {
   // with this event (the hook sends one only while the loop sleeps).
   Uint32 wakeEvent = 0;
   std::atomic<bool> sleeping{false};
+  // The system's hand pointer while the mouse is over something a click presses.
+  SDL_Cursor* handCursor = nullptr;
+  bool handShown = false;
 
   // Window units to the engine's screen points (pixels, y upward).
   Vec2 ToScreen(int x, int y) const {
@@ -326,7 +329,17 @@ struct Host::Impl {
     }
   }
 
-  void Step(float dt) { RunFrame(*scene, dt); }
+  void Step(float dt) {
+    RunFrame(*scene, dt);
+    ShowHand(Pointer::Hand());
+  }
+
+  void ShowHand(bool hand) {
+    if (hand == handShown || !target->Window()) return;
+    handShown = hand;
+    if (hand && !handCursor) handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_SetCursor(hand && handCursor ? handCursor : SDL_GetDefaultCursor());
+  }
 
   // Before the first frame is shown, zero-length frames let what the first frame built
   // (copies laid out, texts bound) settle, so no half-built screen is ever presented.
@@ -447,6 +460,11 @@ Host::~Host() {
   Clipboard::SetSink({});
   Clipboard::SetSource({});
   TextMetrics::Set(nullptr);
+  if (m.handCursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(m.handCursor);
+  }
+  Pointer::SetHand(false);
   m.drawer.reset();
   m.target.reset();
   m.fonts.reset();

@@ -27,6 +27,7 @@ void web_play(const char* path, float volume);
 void web_set_volume(float volume);
 void web_open_url(const char* url);
 void web_copy_text(const char* text);
+void web_set_hand(int hand);
 void web_sync_files(const char* folder);
 void web_restore_files(const char* folder);
 int web_language(char* out, int capacity);
@@ -186,10 +187,15 @@ struct Host::Impl {
   bool input = false;  // since the last step: that step's frame cannot start a quiet spell
   double wakeAt = 0;
   int steps = 0;
+  bool handShown = false;  // the page shows the hand pointer
 
   void Step(float dt) {
     RunFrame(*scene, dt);
     ++steps;
+    if (Pointer::Hand() != handShown) {
+      handShown = Pointer::Hand();
+      web_set_hand(handShown ? 1 : 0);
+    }
   }
 
   // Input ends a quiet spell; the time it lasted passes first, so what the input starts

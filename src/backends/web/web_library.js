@@ -281,6 +281,11 @@ mergeInto(LibraryManager.library, {
 
   // Taps arrive as user gestures, which the clipboard asks for; where it refuses (no
   // secure context) the text is only logged.
+  // The hand pointer over the canvas while the mouse is over something a click presses.
+  web_set_hand: function (hand) {
+    if (Module.canvas) Module.canvas.style.cursor = hand ? 'pointer' : '';
+  },
+
   web_copy_text: function (text) {
     const t = UTF8ToString(text);
     if (navigator.clipboard && navigator.clipboard.writeText) {

@@ -181,3 +181,54 @@ TEST_F(InputTest, DestroyedButtonIsNotReachedAndLeavesNoDanglingPress) {
 
 }  // namespace
 }  // namespace Orvek::Platform::Testing
+
+namespace Orvek::Platform::Testing {
+namespace {
+
+// The mouse over a button lights it and asks for the hand pointer; moving off, a cover
+// opening over a still pointer, the input lock and a disabled button all end it.
+TEST_F(InputTest, HoverFollowsTheButtonUnderTheMouse) {
+  GameObject* ok = MakeButton("OK", root);
+  GameObject* other = MakeButton("Other", root, {200, 0});
+  auto* okButton = ok->GetComponent<Button>();
+  auto state = [&](Button* b) { return b->CurrentState(); };
+  Pointer::SetPosition(Centre());
+  Frame();
+  EXPECT_EQ(state(okButton), Button::State::Hovered);
+  EXPECT_EQ(ok->GetComponent<Image>()->Tint(), okButton->hoverColor);
+  EXPECT_TRUE(Pointer::Hand());
+
+  Pointer::SetPosition(Vec2{560, 640});
+  Frame();
+  EXPECT_EQ(state(okButton), Button::State::Normal);
+  EXPECT_EQ(state(other->GetComponent<Button>()), Button::State::Hovered);
+
+  // Something opens over the still pointer: found again within a fifth of a second.
+  Pointer::SetPosition(Centre());
+  Frame();
+  GameObject* cover = Widget("Cover", root, {300, 300});
+  cover->AddComponent<Image>();
+  Frame(0.25f);
+  EXPECT_EQ(state(okButton), Button::State::Normal);
+  EXPECT_FALSE(Pointer::Hand());
+  GameObject::Destroy(cover);
+  Frame();  // gone at the end of this frame
+  Frame(0.25f);
+  EXPECT_EQ(state(okButton), Button::State::Hovered);
+
+  EventSystem::Current()->Module()->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(state(okButton), Button::State::Normal);
+  EventSystem::Current()->Module()->SetEnabled(true);
+  Frame();
+  okButton->SetInteractable(false);
+  Frame(0.25f);
+  EXPECT_EQ(state(okButton), Button::State::Disabled);
+  EXPECT_FALSE(Pointer::Hand());
+
+  Pointer::SetPosition(std::nullopt);
+  Frame();
+}
+
+}  // namespace
+}  // namespace Orvek::Platform::Testing
