@@ -112,7 +112,12 @@
       unlockSound(lib);
       // The mouse's right button marks or clears; its others are the browser's (back).
       if (mouse(e) && e.button !== 0) {
-        if (e.button === 2) Module._web_secondary_tap(...point(e));
+        if (e.button === 2) {
+          // Held and moved, it marks the cells it crosses too.
+          Module._web_hover(1, ...point(e));
+          Module._web_secondary_held(1);
+          Module._web_secondary_tap(...point(e));
+        }
         return;
       }
       if (active !== null) return;
@@ -122,10 +127,16 @@
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', (e) => {
+      if (mouse(e) && (e.buttons & 2) === 0) Module._web_secondary_held(0);
       if (mouse(e)) Module._web_hover(1, ...point(e)); // a finger hovers nothing
       if (e.pointerId === active) Module._web_pointer(1, ...point(e));
     });
-    canvas.addEventListener('pointerleave', (e) => { if (mouse(e)) Module._web_hover(0, 0, 0); });
+    canvas.addEventListener('pointerleave', (e) => {
+      if (!mouse(e)) return;
+      Module._web_hover(0, 0, 0);
+      Module._web_secondary_held(0);
+    });
+    canvas.addEventListener('pointerup', (e) => { if (mouse(e) && e.button === 2) Module._web_secondary_held(0); });
     const end = (phase) => (e) => {
       if (e.pointerId !== active) return;
       active = null;

@@ -129,12 +129,16 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
       c.x = Number<float>(w[1], lineNo, cmd == "move" ? "X" : "DX");
       c.y = Number<float>(w[2], lineNo, cmd == "move" ? "Y" : "DY");
     } else if (cmd == "drag") {
-      args(4);
+      if (w.size() != 5 && w.size() != 6) Fail(lineNo, "'drag' takes X1 Y1 X2 Y2 and optionally left or right");
       c.kind = ScriptCommand::Kind::Drag;
       c.x = Number<float>(w[1], lineNo, "X1");
       c.y = Number<float>(w[2], lineNo, "Y1");
       c.x2 = Number<float>(w[3], lineNo, "X2");
       c.y2 = Number<float>(w[4], lineNo, "Y2");
+      if (w.size() == 6) {
+        if (w[5] != "left" && w[5] != "right") Fail(lineNo, "the button must be left or right");
+        c.secondary = w[5] == "right";
+      }
     } else if (cmd == "resize") {
       args(1);
       c.kind = ScriptCommand::Kind::Resize;
@@ -183,7 +187,8 @@ void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand
       case Kind::Move: host.MoveMouse(static_cast<int>(c.x), static_cast<int>(c.y)); break;
       case Kind::Wheel: host.Wheel(c.x, c.y); break;
       case Kind::Drag:
-        host.Drag(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2), static_cast<int>(c.y2));
+        host.Drag(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2), static_cast<int>(c.y2),
+                  c.secondary);
         break;
       case Kind::Resize: host.Resize(static_cast<int>(c.x), static_cast<int>(c.y)); break;
       case Kind::Pause: host.Pause(); break;

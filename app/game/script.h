@@ -55,7 +55,7 @@ struct ScriptCommand {
   int count = 0;           // Frames
   float x = 0, y = 0;      // TapAt, Click, Move, Drag (from); Wheel (DX, DY); Resize (W, H)
   float x2 = 0, y2 = 0;    // Drag (to)
-  bool secondary = false;  // Click with the right button
+  bool secondary = false;  // Click, Drag with the right button
   std::string text;        // Tap path, key name, file
 };
 

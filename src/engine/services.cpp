@@ -75,6 +75,14 @@ bool& HandNow() {
 }
 }  // namespace
 void Pointer::SetHand(bool hand) { HandNow() = hand; }
+namespace {
+bool& SecondaryNow() {
+  static bool held = false;
+  return held;
+}
+}  // namespace
+bool Pointer::SecondaryHeld() { return SecondaryNow(); }
+void Pointer::SetSecondaryHeld(bool held) { SecondaryNow() = held; }
 bool Pointer::Hand() { return HandNow(); }
 
 namespace {

@@ -77,6 +77,9 @@ namespace Pointer {
 std::optional<Vec2> Position();
 // Backend side.
 void SetPosition(std::optional<Vec2> screenPoint);
+// Whether the mouse's second (right) button is held, for what a held button drags.
+bool SecondaryHeld();
+void SetSecondaryHeld(bool held);  // backend side
 // Whether the pointer is over something a click presses, for the backend to show a hand.
 void SetHand(bool hand);
 bool Hand();

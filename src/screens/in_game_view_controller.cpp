@@ -460,7 +460,49 @@ void InGameViewController::OnMCell(GameObject* btn) {
 }
 
 void InGameViewController::OnMCellSecondary(GameObject* btn) {
+  const std::optional<GridPos> pos = openHint ? std::nullopt : TappedCell(btn);
+  const CellState before = pos ? logicGrid->GetCellState(*pos) : CellState::None;
   MarkTapped(btn, [](CellState now) { return now == CellState::XCheck ? CellState::None : CellState::XCheck; });
+  stroke_.reset();
+  const std::optional<Platform::Vec2> p = Platform::Pointer::Position();
+  if (pos && p && before != CellState::VCheck && Platform::Pointer::SecondaryHeld())
+    stroke_ = Stroke{before, logicGrid->GetCellState(*pos), *pos, *p};
+}
+
+std::optional<GridPos> InGameViewController::CellAt(Platform::Vec2 screenPoint) const {
+  Platform::EventSystem* es = Platform::EventSystem::Current();
+  Platform::Graphic* hit = es ? es->HitTest(screenPoint) : nullptr;
+  GameObject* o = hit ? hit->Object() : nullptr;
+  if (!o || !o->Parent() || o->Parent()->Parent() != OuterGrid()) return std::nullopt;
+  return TappedCell(o);
+}
+
+void InGameViewController::FollowStroke() {
+  if (!stroke_) return;
+  const std::optional<Platform::Vec2> p = Platform::Pointer::Position();
+  if (!Platform::Pointer::SecondaryHeld() || !p || !logicGrid || !manager ||
+      manager->GetStackTopViewController() != this || openHint) {
+    stroke_.reset();
+    return;
+  }
+  const Platform::Vec2 from = stroke_->point;
+  if (p->x == from.x && p->y == from.y) return;
+  stroke_->point = *p;
+  // The cells between two frames' points too, in steps of a third of a cell.
+  float step = 4;
+  if (GameObject* cell = FindCell(stroke_->last))
+    if (auto* rt = cell->GetComponent<Platform::RectTransform>()) {
+      const Platform::Rect r = RectRransformToScreenRect(*rt);
+      step = std::max(step, std::min(r.width, r.height) / 3);
+    }
+  const int n = std::max(1, static_cast<int>(std::hypot(p->x - from.x, p->y - from.y) / step));
+  for (int i = 1; i <= n && stroke_; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    const std::optional<GridPos> pos = CellAt({from.x + (p->x - from.x) * t, from.y + (p->y - from.y) * t});
+    if (!pos || *pos == stroke_->last) continue;
+    stroke_->last = *pos;
+    if (logicGrid->GetCellState(*pos) == stroke_->from) PlayCell(*pos, stroke_->to);
+  }
 }
 
 void InGameViewController::SetCell(GridPos pos, CellState stat) {
@@ -876,6 +918,7 @@ void InGameViewController::SetHover(std::optional<GridPos> pos) {
 void InGameViewController::OnFrame() {
   TweenViewController::OnFrame();
   HandleKeys();
+  FollowStroke();
   UpdateHover();
   if (!logicGrid || !manager || manager->GetStackTopViewController() != this) return;
   // The time a full-screen ad covers the board is not play time.

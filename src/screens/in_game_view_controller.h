@@ -93,7 +93,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // ---- controls
   void OnMCell(GameObject* btn);
-  // Right-click on a cell: an exclusion mark, or none when it has one.
+  // Right-click on a cell: an exclusion mark, or none when it has one. Held and dragged,
+  // the button does the same to every cell it crosses that is as the first one was
+  // (a row of exclusions painted, or cleared), never touching a match.
   void OnMCellSecondary(GameObject* btn);
   void OnClue(GameObject* btn);
   void OnUndo();
@@ -181,6 +183,16 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   std::optional<Orvek::Platform::Vec2> lastGridOrigin_;
   std::optional<GridPos> hoverPos_;
   std::vector<Orvek::Platform::Ref<GameObject>> hoverMarks_;
+  // A right-button stroke: what it does to a cell (from its first), the last cell and
+  // the pointer's last point.
+  struct Stroke {
+    LogicGrid::CellState from, to;
+    GridPos last;
+    Orvek::Platform::Vec2 point;
+  };
+  std::optional<Stroke> stroke_;
+  void FollowStroke();
+  std::optional<GridPos> CellAt(Orvek::Platform::Vec2 screenPoint) const;
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
   // The board position of a tapped cell that is in view; none otherwise.

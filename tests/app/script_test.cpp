@@ -44,8 +44,9 @@ TEST(Script, ParsesTheDesktopInput) {
       "move 5 6\n"
       "wheel 0 -1.5\n"
       "drag 1 2 300 400\n"
-      "resize 1280x720\n");
-  ASSERT_EQ(cmds.size(), 8u);
+      "resize 1280x720\n"
+      "drag 1 2 3 4 right\n");
+  ASSERT_EQ(cmds.size(), 9u);
   EXPECT_EQ(cmds[0].text, "ctrl+z");
   EXPECT_EQ(cmds[1].text, "Left");
   EXPECT_EQ(cmds[2].kind, Kind::Click);
@@ -61,6 +62,8 @@ TEST(Script, ParsesTheDesktopInput) {
   EXPECT_EQ(cmds[7].kind, Kind::Resize);
   EXPECT_FLOAT_EQ(cmds[7].x, 1280);
   EXPECT_FLOAT_EQ(cmds[7].y, 720);
+  EXPECT_FALSE(cmds[6].secondary);
+  EXPECT_TRUE(cmds[8].secondary);
 }
 
 TEST(Script, BadLinesNameTheLineAndReason) {
@@ -76,7 +79,8 @@ TEST(Script, BadLinesNameTheLineAndReason) {
       {"key hyper+x", "line 1: unknown key 'hyper+x'"},
       {"click 1 2 middle", "line 1: the button must be left or right"},
       {"click 1", "line 1: 'click' takes X Y and optionally left or right"},
-      {"drag 1 2 3", "line 1: 'drag' takes 4 arguments"},
+      {"drag 1 2 3", "line 1: 'drag' takes X1 Y1 X2 Y2 and optionally left or right"},
+      {"drag 1 2 3 4 up", "line 1: the button must be left or right"},
       {"resize 1280", "line 1: 'resize' wants WxH, e.g. 1280x720"},
       {"resize 10x10", "line 1: the size must be 64 to 8192 each way"},
       {"\n\nquit now", "line 3: 'quit' takes 0 arguments"},

@@ -241,3 +241,30 @@ test('menus play by keys, and a pasted code brings its puzzle back', async () =>
   assert.equal(await drawnRect(page, 'Main/Root/EnterCode/Panel/Play'), null, 'the code was played');
   assert.equal(await copies(), first, 'the pasted code brought the first puzzle back');
 });
+
+test('the right button held and dragged marks every cell it crosses', async () => {
+  const cells = [0, 1, 2, 3].map((c) => `${GRID}/MT01/C1${c}`);
+  const rects = [];
+  for (const cell of cells) {
+    const r = await drawnRect(page, cell);
+    assert.ok(r, cell + ' is drawn');
+    assert.equal(await countPixels(page, cell, red), 0, cell + ' starts empty');
+    rects.push(r);
+  }
+  const centre = (r) => [r.x + r.w / 2, r.y + r.h / 2];
+  await page.mouse.move(...centre(rects[0]));
+  await page.mouse.down({ button: 'right' });
+  const [x0, y0] = centre(rects[0]), [x1, y1] = centre(rects[3]);
+  for (let i = 1; i <= 6; i++) {
+    await page.mouse.move(x0 + ((x1 - x0) * i) / 6, y0 + ((y1 - y0) * i) / 6);
+    await settle(40);
+  }
+  await page.mouse.up({ button: 'right' });
+  await settle(400);
+  for (const cell of cells) assert.ok((await countPixels(page, cell, red)) > 20, cell + ' got an exclusion');
+  // Let go, moving back marks nothing more.
+  const below = `${GRID}/MT01/C20`;
+  await page.mouse.move(...centre(await drawnRect(page, below)));
+  await settle(300);
+  assert.equal(await countPixels(page, below, red), 0);
+});

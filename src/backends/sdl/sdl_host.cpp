@@ -261,6 +261,7 @@ struct Host::Impl {
           case SDL_WINDOWEVENT_SIZE_CHANGED: WindowResized(); return true;
           case SDL_WINDOWEVENT_EXPOSED: needRedraw = true; return true;
           case SDL_WINDOWEVENT_LEAVE: Pointer::SetPosition(std::nullopt); return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: Pointer::SetSecondaryHeld(false); return false;
           default: return false;
         }
       case SDL_KEYDOWN: {
@@ -280,6 +281,7 @@ struct Host::Impl {
           return true;
         }
         if (e.button.button == SDL_BUTTON_RIGHT && es) {
+          Pointer::SetSecondaryHeld(true);
           es->SecondaryTapAt(ToScreen(e.button.x, e.button.y));
           return true;
         }
@@ -306,6 +308,10 @@ struct Host::Impl {
         return true;
       }
       case SDL_MOUSEBUTTONUP: {
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+          Pointer::SetSecondaryHeld(false);
+          return true;
+        }
         if (e.button.button != SDL_BUTTON_LEFT || !mouseDown || !es) return false;
         mouseDown = false;
         if (dragging)
@@ -465,6 +471,7 @@ Host::~Host() {
     SDL_FreeCursor(m.handCursor);
   }
   Pointer::SetHand(false);
+  Pointer::SetSecondaryHeld(false);
   m.drawer.reset();
   m.target.reset();
   m.fonts.reset();
@@ -616,11 +623,11 @@ void Host::Wheel(float dx, float dy) {
   impl_->Handle(e);
 }
 
-void Host::Drag(int x1, int y1, int x2, int y2) {
+void Host::Drag(int x1, int y1, int x2, int y2, bool secondary) {
   MoveMouse(x1, y1);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
+  e.button.button = static_cast<Uint8>(secondary ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
   e.button.x = x1, e.button.y = y1;
   impl_->Handle(e);
   constexpr int kSteps = 8;

@@ -59,7 +59,7 @@ class Host {
   // Wheel notches at the pointer: dy > 0 away from the player, dx > 0 to the right.
   void Wheel(float dx, float dy);
   // Press at the first point, move to the second over a few frames, release.
-  void Drag(int x1, int y1, int x2, int y2);
+  void Drag(int x1, int y1, int x2, int y2, bool secondary = false);
   // Changes the window's (or the offscreen image's) size.
   void Resize(int width, int height);
   void Pause();

@@ -340,6 +340,11 @@ void Host::SecondaryTap(float x, float y) {
   if (EventSystem* es = EventSystem::Current()) es->SecondaryTapAt(Ui::FromWindowPoint({x, y}));
 }
 
+void Host::SecondaryHeld(bool held) {
+  impl_->Wakeup();
+  Pointer::SetSecondaryHeld(held);
+}
+
 void Host::Hover(bool inside, float x, float y) {
   impl_->Wakeup();
   Pointer::SetPosition(inside ? std::optional<Vec2>(Ui::FromWindowPoint({x, y})) : std::nullopt);
@@ -427,6 +432,9 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
 }
 EMSCRIPTEN_KEEPALIVE void web_secondary_tap(float x, float y) {
   if (Host* h = Host::Current()) h->SecondaryTap(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_secondary_held(int held) {
+  if (Host* h = Host::Current()) h->SecondaryHeld(held != 0);
 }
 EMSCRIPTEN_KEEPALIVE void web_hover(int inside, float x, float y) {
   if (Host* h = Host::Current()) h->Hover(inside != 0, x, y);

@@ -33,6 +33,8 @@ class Host {
   void Wheel(float x, float y, float dx, float dy);
   // The mouse's other button: marks or clears as a right-click does on the desktop.
   void SecondaryTap(float x, float y);
+  // The mouse's other button held (a stroke over cells) or let go.
+  void SecondaryHeld(bool held);
   // Where the mouse points, for what hovering highlights; inside false once it left.
   void Hover(bool inside, float x, float y);
   void Back();

@@ -1,6 +1,7 @@
 // Desktop input on the real screen: a whole game by keys alone, the keys' moves going
 // the way of taps, right-click, hover and the wheel.
 #include <optional>
+#include <vector>
 
 #include "engine/services.h"
 #include "engine/ui_event_system.h"
@@ -260,6 +261,46 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
   Settle(1);
   EXPECT_FALSE(game.HoverPos().has_value());
   EXPECT_FALSE(lit(Cell(GridPos(1, 0, 0, 1))));
+}
+
+// The right button held and dragged does to every cell it crosses what its click did
+// to the first one, when that cell is as the first was, even across a frame's jump;
+// a match is never touched and each cell is its own move.
+TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  auto* es = Orvek::Platform::EventSystem::Current();
+  namespace Pointer = Orvek::Platform::Pointer;
+  const GridPos a(1, 0, 0, 1), b(1, 0, 1, 1), c(1, 0, 2, 1), d(1, 0, 3, 1);
+  game.SetCell(c, CellState::VCheck);
+  auto row = [&] {
+    std::vector<CellState> states;
+    for (GridPos p : {a, b, c, d}) states.push_back(game.logicGrid->GetCellState(p));
+    return states;
+  };
+  auto stroke = [&](GridPos from, GridPos to) {
+    Pointer::SetPosition(Centre(from));
+    Pointer::SetSecondaryHeld(true);
+    ASSERT_TRUE(es->SecondaryTapAt(Centre(from)));
+    Settle(1);
+    Pointer::SetPosition(Centre(to));  // the whole row in one frame
+    Settle(1);
+    Pointer::SetSecondaryHeld(false);
+    Settle(1);
+  };
+  using S = CellState;
+  stroke(a, d);
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
+  Pointer::SetPosition(Centre(a));  // released: moving does nothing
+  Settle(1);
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
+
+  game.SetCell(b, S::None);
+  stroke(d, a);  // starts on an exclusion: clears the ones it crosses
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::None, S::VCheck, S::None}));
+  Pointer::SetPosition(std::nullopt);
 }
 
 TEST_F(InputTest, AWheelNotchScrollsAboutThreeCells) {
