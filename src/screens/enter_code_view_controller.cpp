@@ -14,6 +14,7 @@
 namespace LogicPuzzle {
 
 using Orvek::Utility::JsonObject;
+using Orvek::Utility::JsonValue;
 using Orvek::Utility::UrlScheme;
 
 namespace {
@@ -75,15 +76,29 @@ Orvek::Platform::GameObject* EnterCodeViewController::KeyFor(char symbol) const 
   return Object()->Find(std::string("Panel/Keys/K") + symbol);
 }
 
-void EnterCodeViewController::Paste(const std::string& text) {
-  std::string added;
+std::string EnterCodeViewController::Symbols(const std::string& text) const {
+  std::string symbols;
   for (char c : text) {
     const char symbol = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    if (KeyFor(symbol)) added += symbol;
+    if (KeyFor(symbol)) symbols += symbol;
   }
+  return symbols;
+}
+
+void EnterCodeViewController::Paste(const std::string& text) {
+  const std::string added = Symbols(text);
   if (added.empty()) return;
   UrlScheme::Open("audio:click");
   typed_ = (typed_ + added).substr(0, kLength);
+  Show("");
+}
+
+void EnterCodeViewController::NotificationStackEntry() {
+  TweenViewController::NotificationStackEntry();
+  const JsonValue* text = Args() ? Args()->Find("paste") : nullptr;
+  if (!text || !text->IsString()) return;
+  // What arrives with the screen is shown, not clicked.
+  typed_ = (typed_ + Symbols(text->AsString())).substr(0, kLength);
   Show("");
 }
 

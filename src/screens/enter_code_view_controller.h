@@ -3,7 +3,8 @@
 // needed, so it works alike with a mouse, a finger or the keys), the code as typed, and
 // one line that says why a code is refused. On a keyboard the symbols can be typed as
 // well (a key the keypad has presses it), Backspace or Delete erases, and Ctrl+V adds
-// the clipboard's symbols (a copied code with its dash). A good code replaces the game by exactly the
+// the clipboard's symbols (a copied code with its dash); Ctrl+V over the board opens the
+// dialog with them. A good code replaces the game by exactly the
 // puzzle it names.
 //
 // Ownership: owned by its scene object; the labels are borrowed from its own tree.
@@ -27,6 +28,8 @@ class EnterCodeViewController : public Orvek::TweenViewController {
   void OnPlay();
   // Adds the keypad's symbols in the text, in order, ignoring the rest.
   void Paste(const std::string& text);
+  // With the argument "paste" (a text), opens with its symbols typed in.
+  void NotificationStackEntry() override;
   BackResult OnBack() override;
 
   const std::string& Typed() const noexcept { return typed_; }
@@ -38,6 +41,8 @@ class EnterCodeViewController : public Orvek::TweenViewController {
 
  private:
   void Show(const std::string& error);
+  // The keypad's symbols in a text, upper case, in order.
+  std::string Symbols(const std::string& text) const;
   // The keypad key of a typed symbol (upper case); null when the keypad has none.
   Orvek::Platform::GameObject* KeyFor(char symbol) const;
   std::string typed_;  // without the dash

@@ -842,6 +842,12 @@ void InGameViewController::HandleKeys() {
     if (auto* mute = Object()->GetComponentInChildren<MuteButton>()) mute->OnMute();
   } else if (down('t')) {
     if (auto* theme = Object()->GetComponentInChildren<ThemeButton>()) theme->OnTheme();
+  } else if (down('c' | Key::Ctrl)) {
+    OnCopyCode();
+  } else if (down('v' | Key::Ctrl)) {
+    // A pasted code opens "Enter a code" with it typed in: Enter then plays it.
+    Click();
+    PushScreen("EnterCode", JsonObject{{"paste", JsonValue(Platform::Clipboard::Text())}});
   } else if (down(Key::F1) || down(Key::Question)) {
     Click();
     PushScreen("CommonDialog", JsonObject{{"title", JsonValue(TextData::Text("KEYS_TITLE"))},

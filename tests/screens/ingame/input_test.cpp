@@ -1,6 +1,7 @@
 // Desktop input on the real screen: a whole game by keys alone, the keys' moves going
 // the way of taps, right-click, hover and the wheel.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/services.h"
@@ -8,6 +9,7 @@
 #include "engine/ui_scroll_view.h"
 #include "ingame_fixture.h"
 #include "platform/settings.h"
+#include "screens/enter_code_view_controller.h"
 
 namespace InGameTest {
 namespace {
@@ -301,6 +303,26 @@ TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
   game.OnUndo();
   EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::None, S::VCheck, S::None}));
   Pointer::SetPosition(std::nullopt);
+}
+
+// Ctrl+C over the board copies the puzzle's code; Ctrl+V opens "Enter a code" with the
+// clipboard's code typed in, which Enter plays (here the same puzzle again).
+TEST_F(InputTest, CtrlCCopiesTheCodeAndCtrlVOpensItReadyToPlay) {
+  StartPlaying();
+  Orvek::Platform::Clipboard::SetText({});
+  Press('c' | Key::Ctrl);
+  const std::string code = Orvek::Platform::Clipboard::LastText();
+  ASSERT_EQ(code.size(), 10u) << code;
+  Press('v' | Key::Ctrl);
+  Settle(40);
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "EnterCode"}));
+  auto* dialog = dynamic_cast<LogicPuzzle::EnterCodeViewController*>(root->GetStackTopViewController());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Typed(), code.substr(0, 1) + code.substr(2));
+  Press(Key::Return);
+  Settle(60);
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  Orvek::Platform::Clipboard::SetText({});
 }
 
 TEST_F(InputTest, AWheelNotchScrollsAboutThreeCells) {
