@@ -163,7 +163,9 @@
     });
     window.addEventListener('paste', (e) => {
       if (typing(e.target) || !e.clipboardData) return;
-      Module.ccall('web_paste', null, ['string'], [e.clipboardData.getData('text/plain')]);
+      // A code is ten characters; only the start of a long paste goes in (ccall copies
+      // its strings onto the small stack).
+      Module.ccall('web_paste', null, ['string'], [e.clipboardData.getData('text/plain').slice(0, 256)]);
       e.preventDefault();
     });
     // The phone's back gesture: one history entry is kept pushed; going back from it
