@@ -265,7 +265,8 @@ void EventSystem::OnFrame() {
 void EventSystem::UpdateHover() {
   const std::optional<Vec2> p = InputEnabled() ? Pointer::Position() : std::nullopt;
   const double now = FrameTime::RealTime();
-  const bool moved = p.has_value() != hoverPoint_.has_value() || (p && (p->x != hoverPoint_->x || p->y != hoverPoint_->y));
+  const bool moved =
+      p.has_value() != hoverPoint_.has_value() || (p && (p->x != hoverPoint_->x || p->y != hoverPoint_->y));
   if (!moved && (!p || now - hoverTime_ < 0.2)) return;
   hoverPoint_ = p;
   hoverTime_ = now;

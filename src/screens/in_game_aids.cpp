@@ -19,6 +19,7 @@
 #include "screens/binding_color.h"
 #include "screens/in_game_view_controller.h"
 #include "screens/scroll_cue.h"
+#include "screens/stretched_image.h"
 #include "storage/asset_manager.h"
 #include "storage/text_data.h"
 
@@ -41,13 +42,8 @@ constexpr const char* kSpacer = "CitedRoom";
 Platform::Image* Overlay(GameObject* parent, const char* name, const char* sprite, const char* colorAsset) {
   GameObject* obj = parent->Find(name);
   if (obj == nullptr) {
-    obj = GameObject::Create(name, parent);
-    auto* rt = obj->AddComponent<Platform::RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    auto* img = obj->AddComponent<Platform::Image>();
-    img->SetTapTarget(false);
+    auto* img = AddStretchedImage(parent, name);
+    obj = img->Object();
     // A wash lies under the line's text, which stays crisp; a sprite is a sign on top.
     img->SetBehindParent(sprite == nullptr);
     if (sprite != nullptr) img->SetSprite({Orvek::Utility::AssetManager::Load<Platform::Sprite>(sprite)});

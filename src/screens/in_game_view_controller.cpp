@@ -32,6 +32,7 @@
 #include "screens/mute_button.h"
 #include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
+#include "screens/stretched_image.h"
 #include "screens/theme_button.h"
 #include "storage/asset_manager.h"
 #include "storage/local_file.h"
@@ -333,12 +334,7 @@ Image* InGameViewController::GetCellImage(GridPos mpos) {
   if (!cell) return nullptr;
   GameObject* check = cell->Find("Check");
   if (!check) {
-    check = GameObject::Create("Check", cell);
-    auto* rt = check->AddComponent<Platform::RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    check->AddComponent<Image>()->SetTapTarget(false);
+    check = AddStretchedImage(cell, "Check")->Object();
   }
   Image* img = check->GetComponent<Image>();
   if (!img) {
@@ -739,11 +735,7 @@ bool InGameViewController::ShowVideoReword() { return adFlow_ && adFlow_->ShowVi
 // ---------------------------------------------------------------- keyboard and pointer
 
 GameObject* InGameViewController::MakeRing(const char* name) {
-  GameObject* ring = GameObject::Create(name, Object());
-  auto* rt = ring->AddComponent<Platform::RectTransform>();
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({1, 1});
-  rt->SetSizeDelta({0, 0});
+  GameObject* ring = AddStretchedChild(Object(), name);
   struct Edge {
     Platform::Vec2 anchorMin, anchorMax, size;
   };
@@ -897,12 +889,7 @@ void InGameViewController::SetHover(std::optional<GridPos> pos) {
     if (!target) return;
     GameObject* hover = target->Find("Hover");
     if (!hover) {
-      hover = GameObject::Create("Hover", target);
-      auto* rt = hover->AddComponent<Platform::RectTransform>();
-      rt->SetAnchorMin({0, 0});
-      rt->SetAnchorMax({1, 1});
-      rt->SetSizeDelta({0, 0});
-      hover->AddComponent<Image>()->SetTapTarget(false);
+      hover = AddStretchedImage(target, "Hover")->Object();
       hover->SetAsFirstSibling();
     }
     hover->GetComponent<Image>()->SetColor(tint);

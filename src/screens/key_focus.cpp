@@ -10,6 +10,7 @@
 #include "framework/view_controller_manager.h"
 #include "platform/ads.h"
 #include "screens/binding_color.h"
+#include "screens/stretched_image.h"
 
 namespace LogicPuzzle {
 
@@ -18,7 +19,8 @@ using Platform::Button;
 using Platform::GameObject;
 
 namespace {
-const Platform::ComponentRegistrar<KeyFocus> kKeyFocusType("KeyFocus", [](Platform::ComponentTypeBuilder<KeyFocus>&) {});
+const Platform::ComponentRegistrar<KeyFocus> kKeyFocusType("KeyFocus",
+                                                           [](Platform::ComponentTypeBuilder<KeyFocus>&) {});
 
 // The ring's line and the gap between it and the button, in layout units (a unit is
 // about half a pixel at 1280x720).
@@ -99,29 +101,19 @@ void KeyFocus::Focus(Button* button) {
   }
   GameObject* ring = ring_.Get();
   if (!ring) {
-    ring = GameObject::Create("KeyRing", button->Object());
-    auto* rt = ring->AddComponent<Platform::RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({2 * kRingWidth, 2 * kRingWidth});
     // Behind the button's own shape and text: only the rim outside it shows, a line
-    // in the ring's colour and a gap in the panel's.
-    auto paint = [](GameObject* obj, const Platform::AssetRef<Orvek::BindingColorAsset>& color, bool behind) {
-      auto* image = obj->AddComponent<Platform::Image>();
-      image->SetTapTarget(false);
-      image->SetBehindParent(behind);
-      auto* binding = obj->AddComponent<Orvek::BindingColor>();
+    // in the ring's colour and a gap in the panel's (over the line, as its child, so
+    // still under the button).
+    auto paint = [](Platform::Image* image, const Platform::AssetRef<Orvek::BindingColorAsset>& color) {
+      auto* binding = image->Object()->AddComponent<Orvek::BindingColor>();
       binding->color = color;
       binding->OnBinding();
+      return image->Object();
     };
-    paint(ring, ringColor, true);
-    GameObject* gap = GameObject::Create("Gap", ring);
-    auto* grt = gap->AddComponent<Platform::RectTransform>();
-    grt->SetAnchorMin({0, 0});
-    grt->SetAnchorMax({1, 1});
-    grt->SetSizeDelta({-2 * kLine, -2 * kLine});
-    // Over the line (a child of it), so still under the button.
-    paint(gap, gapColor, false);
+    Platform::Image* line = AddStretchedImage(button->Object(), "KeyRing", kRingWidth);
+    line->SetBehindParent(true);
+    ring = paint(line, ringColor);
+    paint(AddStretchedImage(ring, "Gap", -kLine), gapColor);
     ring_ = Platform::Ref<GameObject>(ring);
   } else {
     ring->SetParent(button->Object(), false);

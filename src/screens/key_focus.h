@@ -3,8 +3,8 @@
 // order, the arrows move to the nearest one in their direction (or scroll the dialog's
 // page when it has one), and Enter or Space presses the one with the ring, through the
 // same tap a finger makes. The ring (a line in the text's colour a little outside the
-// button's rounded shape, the panel's colour between) appears with the first of these keys; until then Enter either presses
-// the first button (enterPressesFirst: a message's OK) or only shows the ring there.
+// button's rounded shape, the panel's colour between) appears with the first of these keys; until then Enter either
+// presses the first button (enterPressesFirst: a message's OK) or only shows the ring there.
 //
 // Acts only while its screen is the top of its stack, no transition holds the input
 // and no full-screen ad covers the game.

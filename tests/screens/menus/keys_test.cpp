@@ -32,8 +32,7 @@ class KeysTest : public MenusFixture {
     Orvek::Platform::Button* b = FocusOf(view) ? FocusOf(view)->Focused() : nullptr;
     if (!b) return "";
     std::string path;
-    for (const GameObject* o = b->Object(); o && o != view->Object(); o = o->Parent())
-      path = "/" + o->Name() + path;
+    for (const GameObject* o = b->Object(); o && o != view->Object(); o = o->Parent()) path = "/" + o->Name() + path;
     return path.substr(1);
   }
   static JsonObject GridArgs(int level) {
