@@ -42,6 +42,10 @@ inline constexpr int Up = 273;
 inline constexpr int Down = 274;
 inline constexpr int Right = 275;
 inline constexpr int Left = 276;
+inline constexpr int Home = 278;
+inline constexpr int End = 279;
+inline constexpr int PageUp = 280;
+inline constexpr int PageDown = 281;
 inline constexpr int F1 = 282;
 // Modifiers held with a key are added to its code: Ctrl + 'z' is Ctrl+Z, and 'z'
 // alone goes down only without them.

@@ -133,15 +133,28 @@ void KeyFocus::Press(Button* button) {
   es->TapObject(*button->Object());
 }
 
+Platform::ScrollView* KeyFocus::Page() const {
+  for (auto* sv : Object()->GetComponentsInChildren<Platform::ScrollView>())
+    if (sv->IsActiveAndEnabled() && sv->Vertical() && sv->ContentBounds().height > sv->ViewBounds().height) return sv;
+  return nullptr;
+}
+
 bool KeyFocus::Scroll(int dy) {
-  for (auto* sv : Object()->GetComponentsInChildren<Platform::ScrollView>()) {
-    if (!sv->IsActiveAndEnabled() || !sv->Vertical()) continue;
-    const Platform::Rect content = sv->ContentBounds(), view = sv->ViewBounds();
-    if (content.height <= view.height) continue;
-    sv->Wheel({0, static_cast<float>(-dy)});
-    return true;
-  }
-  return false;
+  Platform::ScrollView* sv = Page();
+  if (!sv) return false;
+  sv->Wheel({0, static_cast<float>(-dy)});
+  return true;
+}
+
+void KeyFocus::ScrollPage(int pages, bool toEnd) {
+  Platform::ScrollView* sv = Page();
+  if (!sv) return;
+  // y 1 is the top; a page is the viewport's height less a line's worth of overlap.
+  const float range = sv->ContentBounds().height - sv->ViewBounds().height;
+  const float page = std::max(0.0f, sv->ViewBounds().height - sv->WheelStep()) / range;
+  const float y =
+      toEnd ? (pages < 0 ? 1.0f : 0.0f) : sv->VerticalNormalizedPosition() - static_cast<float>(pages) * page;
+  sv->SetVerticalNormalizedPosition(std::clamp(y, 0.0f, 1.0f));
 }
 
 void KeyFocus::OnFrame() {
@@ -152,6 +165,9 @@ void KeyFocus::OnFrame() {
   const int dx = down(Key::Right) - down(Key::Left);
   const int dy = down(Key::Down) - down(Key::Up);
   const bool press = down(Key::Return) || down(Key::Space);
+  // Page Up, Page Down, Home and End move a long page.
+  if (const int pages = down(Key::PageDown) - down(Key::PageUp); pages != 0) ScrollPage(pages, false);
+  if (const int ends = down(Key::End) - down(Key::Home); ends != 0) ScrollPage(ends, true);
   if (!next && !back && dx == 0 && dy == 0 && !press) return;
 
   // A page that scrolls takes Up and Down; Tab still walks its buttons.

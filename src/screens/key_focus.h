@@ -1,10 +1,10 @@
 #pragma once
 // Keyboard play of a dialog's buttons: Tab and Shift+Tab step through them in template
 // order, the arrows move to the nearest one in their direction (or scroll the dialog's
-// page when it has one), and Enter or Space presses the one with the ring, through the
-// same tap a finger makes. The ring (a line in the text's colour a little outside the
-// button's rounded shape, the panel's colour between) appears with the first of these keys; until then Enter either
-// presses the first button (enterPressesFirst: a message's OK) or only shows the ring there.
+// page when it has one, as Page Up, Page Down, Home and End do), and Enter or Space presses the one with the ring,
+// through the same tap a finger makes. The ring (a line in the text's colour a little outside the button's rounded
+// shape, the panel's colour between) appears with the first of these keys; until then Enter either presses the first
+// button (enterPressesFirst: a message's OK) or only shows the ring there.
 //
 // Acts only while its screen is the top of its stack, no transition holds the input
 // and no full-screen ad covers the game.
@@ -16,6 +16,7 @@
 #include "engine/fields.h"
 #include "engine/scene.h"
 #include "engine/ui_event_system.h"
+#include "engine/ui_scroll_view.h"
 #include "screens/binding_color_asset.h"
 
 namespace LogicPuzzle {
@@ -49,7 +50,10 @@ class KeyFocus final : public Orvek::Platform::Component {
   Orvek::Platform::Button* Start(const std::vector<Orvek::Platform::Button*>& buttons) const;
   void Focus(Orvek::Platform::Button* button);
   void Press(Orvek::Platform::Button* button);
+  Orvek::Platform::ScrollView* Page() const;  // the screen's page that scrolls, if any
   bool Scroll(int dy);
+  // Pages down (positive) or up; toEnd: to the end or the top instead.
+  void ScrollPage(int pages, bool toEnd);
 };
 
 }  // namespace LogicPuzzle

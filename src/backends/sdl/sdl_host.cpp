@@ -70,6 +70,10 @@ int EngineKey(SDL_Keycode sym, Uint16 mod) {
     case SDLK_DOWN: code = KeyCode::Down; break;
     case SDLK_LEFT: code = KeyCode::Left; break;
     case SDLK_RIGHT: code = KeyCode::Right; break;
+    case SDLK_HOME: code = KeyCode::Home; break;
+    case SDLK_END: code = KeyCode::End; break;
+    case SDLK_PAGEUP: code = KeyCode::PageUp; break;
+    case SDLK_PAGEDOWN: code = KeyCode::PageDown; break;
     case SDLK_F1: code = KeyCode::F1; break;
     case SDLK_QUESTION: code = KeyCode::Question; break;
     case SDLK_SLASH:

@@ -79,7 +79,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"Enter", KeyCode::Return},   {"Tab", KeyCode::Tab},          {"Backspace", KeyCode::Backspace},
     {"Delete", KeyCode::Delete},  {"ArrowUp", KeyCode::Up},       {"ArrowDown", KeyCode::Down},
     {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"F1", KeyCode::F1},
-    {"?", KeyCode::Question},
+    {"?", KeyCode::Question},     {"Home", KeyCode::Home},        {"End", KeyCode::End},
+    {"PageUp", KeyCode::PageUp},  {"PageDown", KeyCode::PageDown},
 };
 
 // The engine's code for a key from the page; 0 for a key without one.

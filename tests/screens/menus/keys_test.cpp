@@ -128,7 +128,7 @@ TEST_F(KeysTest, ACodeIsTypedErasedAndPasted) {
   Orvek::Platform::Clipboard::SetText({});
 }
 
-TEST_F(KeysTest, UpAndDownScrollALongPageAndTabStillWalksItsButtons) {
+TEST_F(KeysTest, TheKeysScrollALongPageAndTabStillWalksItsButtons) {
   ViewController* help = Open("HowToPlay");
   auto* scroll = help->Object()->GetComponentInChildren<Orvek::Platform::ScrollView>();
   ASSERT_NE(scroll, nullptr);
@@ -140,6 +140,15 @@ TEST_F(KeysTest, UpAndDownScrollALongPageAndTabStillWalksItsButtons) {
   Press(Key::Up);
   EXPECT_GT(scroll->VerticalNormalizedPosition(), down);
   EXPECT_EQ(Ringed(help), "");
+  Press(Key::PageDown);
+  const float paged = scroll->VerticalNormalizedPosition();
+  EXPECT_LT(paged, down);
+  Press(Key::End);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+  Press(Key::PageUp);
+  EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.0f);
+  Press(Key::Home);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
   Press(Key::Tab);
   EXPECT_EQ(Ringed(help), "Page/Footer/OK");
   Press(Key::Return);
