@@ -577,10 +577,33 @@ void InGameViewController::ClearCheck() {
 void InGameViewController::OnUndo() {
   if (openHint || !logicGrid) return;
   Click();
+  // A move since the last undo or redo makes the undone moves history.
+  if (logicGrid->History().size() != redoBase_) redo_.clear();
+  const std::optional<StepAction> undone =
+      logicGrid->History().empty() ? std::nullopt : std::optional<StepAction>(logicGrid->History().back());
   std::optional<StepAction> step = logicGrid->Undo();
   if (!step) return;
+  if (undone) redo_.push_back(*undone);
+  redoBase_ = logicGrid->History().size();
   if (step->IsCheck()) ShowGrid(step->GetCheckPos());
   DoStep(step, 0.2f);
+}
+
+void InGameViewController::OnRedo() {
+  if (openHint || !logicGrid) return;
+  if (logicGrid->History().size() != redoBase_) redo_.clear();
+  if (redo_.empty()) return;
+  Click();
+  const StepAction again = redo_.back();
+  redo_.pop_back();
+  // Made again as a new move, as the player first made it.
+  if (again.IsCheck()) {
+    ShowGrid(again.GetCheckPos());
+    SetCell(again.GetCheckPos(), again.GetCheckState());
+  } else if (again.IsClue()) {
+    DoStep(logicGrid->SetClueState(again.GetClueState(), again.GetClueNo()), 0);
+  }
+  redoBase_ = logicGrid->History().size();
 }
 
 void InGameViewController::ShowGrid(GridPos pos) {
@@ -826,6 +849,8 @@ void InGameViewController::HandleKeys() {
   }
   if (down('z' | Key::Ctrl) || down('u')) {
     OnUndo();
+  } else if (down('y' | Key::Ctrl) || down('z' | Key::Ctrl | Key::Shift)) {
+    OnRedo();
   } else if (down('h' | Key::Shift)) {
     OnHint();
   } else if (down('n')) {

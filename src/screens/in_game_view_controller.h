@@ -99,6 +99,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void OnMCellSecondary(GameObject* btn);
   void OnClue(GameObject* btn);
   void OnUndo();
+  // Makes the last undone move again (Ctrl+Y, Ctrl+Shift+Z); any other move since the
+  // undo drops what was undone.
+  void OnRedo();
   void OnHint();
   void OnMenu();
   void OnNewGame();
@@ -191,6 +194,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
     Orvek::Platform::Vec2 point;
   };
   std::optional<Stroke> stroke_;
+  // Undone moves, last undone last, and the history's length they follow on.
+  std::vector<LogicGrid::StepAction> redo_;
+  std::size_t redoBase_ = 0;
   void FollowStroke();
   std::optional<GridPos> CellAt(Orvek::Platform::Vec2 screenPoint) const;
 

@@ -325,6 +325,45 @@ TEST_F(InputTest, CtrlCCopiesTheCodeAndCtrlVOpensItReadyToPlay) {
   Orvek::Platform::Clipboard::SetText({});
 }
 
+// Redo makes undone moves again, in order, as moves of their own; a new move after an
+// undo drops what was undone.
+TEST_F(InputTest, RedoMakesUndoneMovesAgainUntilANewMove) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  const GridPos a(1, 0, 0, 0), b(1, 0, 1, 1), c(1, 0, 2, 2);
+  game.SetCell(a, CellState::XCheck);
+  game.SetCell(b, CellState::VCheck);
+  Press(Key::Tab);  // the clue list: the first clue marked used
+  Press(Key::Space);
+  Press(Key::Tab);
+  auto board = [&] {
+    return std::vector<int>{static_cast<int>(game.logicGrid->GetCellState(a)),
+                            static_cast<int>(game.logicGrid->GetCellState(b)),
+                            static_cast<int>(game.logicGrid->GetClueState(0))};
+  };
+  const std::vector<int> played = board();
+  for (int i = 0; i < 3; ++i) Press('z' | Key::Ctrl);
+  EXPECT_EQ(board(), (std::vector<int>{0, 0, 0}));
+  Press('y' | Key::Ctrl);
+  Press('z' | Key::Ctrl | Key::Shift);
+  Press('y' | Key::Ctrl);
+  EXPECT_EQ(board(), played);
+  EXPECT_EQ(game.logicGrid->History().size(), 3u);
+  Press('y' | Key::Ctrl);  // nothing left to redo
+  EXPECT_EQ(game.logicGrid->History().size(), 3u);
+
+  Press('u');
+  Press('u');
+  game.SetCell(c, CellState::XCheck);  // a new move: the two undone ones are gone
+  Press('y' | Key::Ctrl);
+  EXPECT_EQ(board(), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(game.logicGrid->GetCellState(c), CellState::XCheck);
+  Press('u');
+  Press('y' | Key::Ctrl);  // only the move just undone comes back
+  EXPECT_EQ(game.logicGrid->GetCellState(c), CellState::XCheck);
+  EXPECT_EQ(board(), (std::vector<int>{1, 0, 0}));
+}
+
 TEST_F(InputTest, AWheelNotchScrollsAboutThreeCells) {
   StartLevel(3);  // too big for the upright board view
   auto* scroll = Game()->Object()->Find("Board")->GetComponent<Orvek::Platform::ScrollView>();
