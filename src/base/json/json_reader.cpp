@@ -202,12 +202,12 @@ class Reader {
         case State::Value: state = ReadValue(); break;
         case State::AfterValue: {
           SkipSpace();
-          if (frames_.empty()) {
+          if (!top_) {
             if (p_ != end_) UnexpectedToken(Expect::End);
             if (nul_ != kNone) Fail(nul_, "unexpected NUL byte; expected end of input");
             return std::move(result_);
           }
-          const bool inObject = frames_.back().isObject;
+          const bool inObject = top_->isObject;
           if (p_ != end_ && *p_ == ',') {
             ++p_;
             SkipSpace();
@@ -244,8 +244,14 @@ class Reader {
     throw ParseError(message, offset);
   }
   [[noreturn]] void Fail(const char* at, const std::string& reason) const { Fail(Offset(at), reason); }
+  // Kept out of line so that the paths that may fail stay short.
+  [[noreturn, gnu::cold, gnu::noinline]] void FailAt(const char* at, const char* reason) const {
+    Fail(Offset(at), reason);
+  }
 
   void SkipSpace() {
+    // Compact text has none: one test decides it.
+    if (p_ == end_ || static_cast<unsigned char>(*p_) > ' ') return;
     while (p_ != end_ && IsSpace(*p_)) ++p_;
   }
 
@@ -277,7 +283,7 @@ class Reader {
       }
       case '"': {
         const std::string_view s = ReadString();
-        if (frames_.empty()) {
+        if (!top_) {
           result_ = JsonValue(std::string(s));
         } else {
           Slot& slot = NewSlot(Slot::Kind::String);
@@ -296,7 +302,7 @@ class Reader {
         return State::AfterValue;
       case 'n':
         ReadLiteral("null");
-        if (frames_.empty())
+        if (!top_)
           result_ = JsonValue();
         else
           NewSlot(Slot::Kind::Null);
@@ -315,6 +321,7 @@ class Reader {
       Fail(p_,
            "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels; expected a value other than '[' or '{'");
     Frame& f = frames_.emplace_back();
+    top_ = &f;
     f.isObject = isObject;
     f.slotBase = slots_.size();
     f.keyBase = keys_.size();
@@ -354,7 +361,7 @@ class Reader {
   }
 
   void Close() {
-    Frame& f = frames_.back();
+    Frame& f = *top_;
     const std::size_t count = slots_.size() - f.slotBase;
     const Slot* const slots = slots_.data() + f.slotBase;
     const Sources from{strings_.data(), arrays_.data(), objects_.data()};
@@ -389,18 +396,19 @@ class Reader {
   }
 
   void PopFrame() {
-    const Frame& f = frames_.back();
+    const Frame& f = *top_;
     slots_.resize(f.slotBase);
     keys_.resize(f.keyBase);
     strings_.resize(f.stringBase);
     arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(f.arrayBase), arrays_.end());
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(f.objectBase), objects_.end());
     frames_.pop_back();
+    top_ = frames_.empty() ? nullptr : &frames_.back();
   }
 
   template <class Container>
   void Place(Container&& c, std::vector<Container>& stack, Slot::Kind kind) {
-    if (frames_.empty()) {
+    if (!top_) {
       result_ = JsonValue(std::move(c));
       return;
     }
@@ -410,32 +418,34 @@ class Reader {
 
   // The slot of the member being read: a new one, or a repeated key's first one.
   Slot& NewSlot(Slot::Kind kind) {
-    Frame& f = frames_.back();
-    Slot* slot;
-    if (f.pendingSlot != kNone) {
-      slot = &slots_[f.slotBase + f.pendingSlot];
-      f.pendingSlot = kNone;
-    } else {
-      slot = &slots_.emplace_back();
-    }
-    slot->kind = kind;
-    return *slot;
+    Frame& f = *top_;
+    if (f.pendingSlot != kNone) [[unlikely]]
+      return RepeatedKeySlot(f, kind);
+    Slot& slot = slots_.emplace_back();
+    slot.kind = kind;
+    return slot;
+  }
+  [[gnu::noinline]] Slot& RepeatedKeySlot(Frame& f, Slot::Kind kind) {
+    Slot& slot = slots_[f.slotBase + f.pendingSlot];
+    f.pendingSlot = kNone;
+    slot.kind = kind;
+    return slot;
   }
 
   void PutBool(bool b) {
-    if (frames_.empty())
+    if (!top_)
       result_ = JsonValue(b);
     else
       NewSlot(Slot::Kind::Bool).b = b;
   }
   void PutInt(std::int64_t i) {
-    if (frames_.empty())
+    if (!top_)
       result_ = JsonValue(static_cast<long long>(i));
     else
       NewSlot(Slot::Kind::Int64).i = i;
   }
   void PutDouble(double d) {
-    if (frames_.empty())
+    if (!top_)
       result_ = JsonValue(d);
     else
       NewSlot(Slot::Kind::Double).d = d;
@@ -443,7 +453,7 @@ class Reader {
 
   // A repeated key keeps its first place: the value that follows goes there.
   void AddKey(std::string_view key) {
-    Frame& f = frames_.back();
+    Frame& f = *top_;
     const std::size_t count = keys_.size() - f.keyBase;
     if (f.keyIndex) {
       if (const auto it = f.keyIndex->find(key); it != f.keyIndex->end()) {
@@ -480,7 +490,8 @@ class Reader {
 
   void ReadLiteral(const char* word) {
     for (const char* w = word; *w; ++w, ++p_)
-      if (p_ == end_ || *p_ != *w) Fail(p_, "invalid literal");
+      if (p_ == end_ || *p_ != *w) [[unlikely]]
+        FailAt(p_, "invalid literal");
   }
 
   // The text of the string at p_ (at its opening quote), escapes decoded; valid until the
@@ -620,72 +631,79 @@ class Reader {
     int digitCount = 0;
     int exponent = 0;  // of the last digit; exact for small literals
   };
+
+  // Appends the run of digits at p to digits (which wraps past 19 digits, and is then
+  // not used) and moves p past it; eight at a time while eight bytes remain.
+  static int ReadDigits(const char*& p, const char* const end, std::uint64_t& digits) {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    int count = 0;
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      const std::uint64_t t = w - 0x3030303030303030ull;
+      // The top bit of each byte that is not a digit; borrows and carries only reach
+      // bytes after the first of those (little-endian: the first byte is the first digit).
+      const std::uint64_t nonDigit = (t | (t + 0x7676767676767676ull)) & 0x8080808080808080ull;
+      const int run = nonDigit ? __builtin_ctzll(nonDigit) / 8 : 8;
+      if (run == 0) return count;
+      std::uint64_t v = t << (8 * (8 - run));  // the run's digits last, zeros before them
+      v = v * 10 + (v >> 8);
+      v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+           ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+          32;
+      digits = digits * kScale[run] + v;
+      count += run;
+      p += run;
+      if (run < 8) return count;
+    }
+    for (; p != end && IsDigit(*p); ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    return count;
+  }
+
   NumberShape ScanNumber() {
     // On locals: the result may lie anywhere, and writing it must not make p_ reload.
     const char* p = p_;
     const char* const end = end_;
-    bool negative = false, integral = true;
-    std::uint64_t digits = 0;
-    int digitCount = 0, exponent = 0;
+    NumberShape n;
     if (*p == '-') {
-      negative = true;
+      n.negative = true;
       ++p;
     }
-    if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after '-'");
+    if (p == end || !IsDigit(*p)) [[unlikely]]
+      FailAt(p, "invalid number; expected digit after '-'");
     if (*p == '0') {
       ++p;
-      digitCount = 1;
+      n.digitCount = 1;
     } else {
-      if (end - p >= 8) {
-        // Up to eight digits at once (little-endian: the first byte is the first digit).
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        const std::uint64_t t = w - 0x3030303030303030ull;
-        // The top bit of each byte that is not a digit; borrows and carries only reach
-        // bytes after the first of those.
-        const std::uint64_t nonDigit = (t | (t + 0x7676767676767676ull)) & 0x8080808080808080ull;
-        const int run = nonDigit ? __builtin_ctzll(nonDigit) / 8 : 8;
-        std::uint64_t v = t << (8 * (8 - run));  // the run's digits last, zeros before them
-        v = v * 10 + (v >> 8);
-        v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
-             ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
-            32;
-        digits = v;
-        digitCount = run;
-        p += run;
-      }
-      for (; p != end && IsDigit(*p); ++p, ++digitCount) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      n.digitCount = ReadDigits(p, end, n.digits);
     }
     if (p != end && *p == '.') {
-      integral = false;
+      n.integral = false;
       ++p;
-      if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after '.'");
-      for (; p != end && IsDigit(*p); ++p, ++digitCount, --exponent)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      const int fraction = ReadDigits(p, end, n.digits);
+      if (fraction == 0) [[unlikely]]
+        FailAt(p, "invalid number; expected digit after '.'");
+      n.digitCount += fraction;
+      n.exponent = -fraction;
     }
-    if (p != end && (*p == 'e' || *p == 'E')) {
-      integral = false;
+    if (p != end && (*p | 0x20) == 'e') {
+      n.integral = false;
       ++p;
       bool negativeExponent = false;
       if (p != end && (*p == '+' || *p == '-')) {
         negativeExponent = *p == '-';
         ++p;
-        if (p == end || !IsDigit(*p)) Fail(p, "invalid number; expected digit after exponent sign");
-      } else if (p == end || !IsDigit(*p)) {
-        Fail(p, "invalid number; expected '+', '-', or digit after exponent");
+        if (p == end || !IsDigit(*p)) [[unlikely]]
+          FailAt(p, "invalid number; expected digit after exponent sign");
+      } else if (p == end || !IsDigit(*p)) [[unlikely]] {
+        FailAt(p, "invalid number; expected '+', '-', or digit after exponent");
       }
       int e = 0;
       for (; p != end && IsDigit(*p); ++p)
         if (e < 100000) e = e * 10 + (*p - '0');
-      exponent += negativeExponent ? -e : e;
+      n.exponent += negativeExponent ? -e : e;
     }
     p_ = p;
-    NumberShape n;
-    n.negative = negative;
-    n.integral = integral;
-    n.digits = digits;
-    n.digitCount = digitCount;
-    n.exponent = exponent;
     return n;
   }
 
@@ -705,6 +723,11 @@ class Reader {
       v = n.exponent < 0 ? v / kPowers[-n.exponent] : v * kPowers[n.exponent];
       return PutDouble(n.negative ? -v : v);
     }
+    ReadLongNumber(start);
+  }
+
+  // A number the exact paths do not cover, read again by the general converter.
+  [[gnu::noinline]] void ReadLongNumber(const char* start) {
     const std::string_view literal(start, static_cast<std::size_t>(p_ - start));
     const double v = Orvek::Utility::ParseJsonDouble(literal);
     if (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
@@ -713,7 +736,7 @@ class Reader {
   }
 
   // A token stands where it does not fit: reads it whole, then fails at its last byte.
-  [[noreturn]] void UnexpectedToken(Expect expect) {
+  [[noreturn, gnu::cold, gnu::noinline]] void UnexpectedToken(Expect expect) {
     const std::string expected = ExpectText(expect);
     if (p_ == end_) Fail(p_, "unexpected end of input; expected " + expected);
     // Faults inside the token are reported first, naming what was expected.
@@ -765,6 +788,7 @@ class Reader {
   std::vector<JsonArray>& arrays_;
   std::vector<JsonObject>& objects_;
   std::vector<Frame>& frames_;
+  Frame* top_ = nullptr;  // the innermost open container's frame
   std::string& scratch_;
   JsonSlab* slab_ = nullptr;  // being filled, held
   bool slabbed_ = false;      // whether containers go to slabs

@@ -90,10 +90,32 @@ void MoveToBuffer(Block* block, T*& data, std::size_t room) {
   block->room = room;
 }
 
+// Whether destroying v does anything: scalars and value records hold nothing, and a
+// tree of many numbers is destroyed without visiting each one's variant.
+bool HoldsResources(const JsonValue& v) noexcept {
+  switch (v.Type()) {
+    case JsonType::String:
+    case JsonType::Array:
+    case JsonType::Object:
+    case JsonType::Opaque:
+    case JsonType::Action: return true;
+    default: return false;
+  }
+}
+void DestroyOne(JsonValue& v) noexcept {
+  if (HoldsResources(v)) v.~JsonValue();
+}
+void DestroyOne(JsonObject::Entry& e) noexcept {
+  if (HoldsResources(e.second))
+    std::destroy_at(&e);
+  else
+    e.first.~basic_string();
+}
+
 // Destroys the elements and frees a buffer of their own.
 template <class Block, class T>
 void DestroyElements(Block* block, T* data) noexcept {
-  std::destroy_n(data, block->count);
+  for (std::size_t i = 0, n = block->count; i < n; ++i) DestroyOne(data[i]);
   if (data != InlineRoom<T>(block)) ::operator delete(data);
 }
 

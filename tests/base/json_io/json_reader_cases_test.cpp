@@ -346,28 +346,25 @@ TEST(JsonReaderCases, DoublesAreCorrectlyRounded) {
   std::string longHalfway = "1.00000000000000011102230246251565404236316680908203125";  // ties to even: 1
   std::string longAbove = longHalfway + "000000000000000000000000000000000000001";
   std::string manyDigits = "0." + std::string(700, '3') + "e1";
-  const std::string texts[] = {"0.1",
-                               "3.141592653589793238462643383279",
-                               "2.2250738585072011e-308",
-                               "2.2250738585072012e-308",
-                               "9007199254740993.0",
-                               "9007199254740995e0",
-                               "1e23",
-                               "8.98846567431158e307",
-                               "4.9406564584124654e-324",
-                               "2.4703282292062327e-324",
-                               "2.4703282292062328e-324",
-                               "7.2057594037927933e16",
-                               "-123456789012345678901234567890e-10",
-                               "0.000000000000000000000000000000000000000000001e-2",
-                               "18446744073709551617",
-                               "1.7976931348623157e308",
-                               "1.7976931348623158079e308",
-                               "5e-324",
-                               "0e999999",
-                               longHalfway,
-                               longAbove,
-                               manyDigits};
+  std::vector<std::string> texts = {
+      "0.1", "3.141592653589793238462643383279", "2.2250738585072011e-308", "2.2250738585072012e-308",
+      "9007199254740993.0", "9007199254740995e0", "1e23", "8.98846567431158e307", "4.9406564584124654e-324",
+      "2.4703282292062327e-324", "2.4703282292062328e-324", "7.2057594037927933e16",
+      "-123456789012345678901234567890e-10", "0.000000000000000000000000000000000000000000001e-2",
+      "18446744073709551617", "1.7976931348623157e308", "1.7976931348623158079e308", "5e-324", "0e999999", longHalfway,
+      longAbove, manyDigits,
+      // Where the exact short path ends: 2^53 digits, powers 1e22.
+      "0.9007199254740992", "0.9007199254740993", "9007199254740993e-22", "1e22", "1e-22", "45e-23",
+      "9.999999999999999e22", "-0.0e5", "0.0000000000000000001", "1.0000000000000000001"};
+  // Fractions of every length up to 20 digits, with and without an integer part and an
+  // exponent, so that every run of digits crosses eight-byte steps in each place.
+  const std::string digits = "98765432101234567890";
+  for (std::size_t n = 1; n <= digits.size(); ++n) {
+    const std::string d = digits.substr(0, n);
+    for (const std::string& text : {"0." + d, d + "." + d.substr(0, 20 - n + 1), "-" + d.substr(0, 1) + "." + d,
+                                    "0." + d + "e-7", d + "e" + std::to_string(n), "0." + d + "E+22"})
+      texts.push_back(text);
+  }
   std::setlocale(LC_NUMERIC, "C");
   for (const std::string& text : texts) {
     const double want = std::strtod(text.c_str(), nullptr);
@@ -377,10 +374,14 @@ TEST(JsonReaderCases, DoublesAreCorrectlyRounded) {
               std::bit_cast<std::uint64_t>(want))
         << text;
     for (const auto& [name, read] : kReaders) {
-      const JsonValue v = read(text);
-      ASSERT_NE(v.TryGet<double>(), nullptr) << name << " " << text;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(*v.TryGet<double>()), std::bit_cast<std::uint64_t>(want))
-          << name << " " << text;
+      // Alone (the last bytes of the text) and inside an array.
+      const JsonValue alone = read(text);
+      const JsonValue inArray = read("[" + text + ",0]");
+      for (const JsonValue* v : {&alone, &inArray.AsArray()[0]}) {
+        ASSERT_NE(v->TryGet<double>(), nullptr) << name << " " << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*v->TryGet<double>()), std::bit_cast<std::uint64_t>(want))
+            << name << " " << text;
+      }
     }
   }
 }
