@@ -1,5 +1,7 @@
 #include "screens/binding_color.h"
 
+#include <utility>
+
 #include "engine/ui_graphics.h"
 
 namespace Orvek {
@@ -7,6 +9,13 @@ namespace Orvek {
 bool BindingColor::OnBinding() {
   if (auto* graphic = GetComponent<Platform::Graphic>(); graphic && color) graphic->SetColor(color->color);
   return true;
+}
+
+BindingColor* BindingColor::Attach(Platform::GameObject* obj, Platform::AssetRef<BindingColorAsset> color) {
+  auto* binding = obj->AddComponent<BindingColor>();
+  binding->color = std::move(color);
+  binding->OnBinding();
+  return binding;
 }
 
 void BindingColor::VisitFields(Platform::FieldVisitor& v) {

@@ -14,6 +14,8 @@ class BindingColor : public Binding {
   void OnRebind() override {}
   // Gives the graphic the asset's colour when both exist; true in every case.
   bool OnBinding() override;
+  // Binds the graphic on obj to the asset now and whenever the theme changes.
+  static BindingColor* Attach(Platform::GameObject* obj, Platform::AssetRef<BindingColorAsset> color);
 
   void VisitFields(Platform::FieldVisitor& v) override;
 

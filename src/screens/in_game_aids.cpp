@@ -49,9 +49,7 @@ Platform::Image* Overlay(GameObject* parent, const char* name, const char* sprit
     if (sprite != nullptr) img->SetSprite({Orvek::Utility::AssetManager::Load<Platform::Sprite>(sprite)});
     auto asset = Orvek::BindingColorAsset::Load(colorAsset);
     if (sprite != nullptr) {
-      auto* binding = obj->AddComponent<Orvek::BindingColor>();
-      binding->color = {asset};
-      binding->OnBinding();
+      Orvek::BindingColor::Attach(obj, {asset});
     }
   }
   auto* img = obj->GetComponent<Platform::Image>();

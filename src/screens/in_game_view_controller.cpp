@@ -775,9 +775,7 @@ GameObject* InGameViewController::MakeRing(const char* name) {
     auto* image = edge->AddComponent<Image>();
     image->SetTapTarget(false);
     // The theme's highlight, and with the theme when it changes.
-    auto* binding = edge->AddComponent<Orvek::BindingColor>();
-    binding->color = cursorColor ? cursorColor : iconColor;
-    binding->OnBinding();
+    Orvek::BindingColor::Attach(edge, cursorColor ? cursorColor : iconColor);
   }
   return ring;
 }

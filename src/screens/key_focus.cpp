@@ -105,9 +105,7 @@ void KeyFocus::Focus(Button* button) {
     // in the ring's colour and a gap in the panel's (over the line, as its child, so
     // still under the button).
     auto paint = [](Platform::Image* image, const Platform::AssetRef<Orvek::BindingColorAsset>& color) {
-      auto* binding = image->Object()->AddComponent<Orvek::BindingColor>();
-      binding->color = color;
-      binding->OnBinding();
+      Orvek::BindingColor::Attach(image->Object(), color);
       return image->Object();
     };
     Platform::Image* line = AddStretchedImage(button->Object(), "KeyRing", kRingWidth);

@@ -9,7 +9,12 @@
 #include "engine/ui_scroll_view.h"
 #include "ingame_fixture.h"
 #include "platform/settings.h"
+#include "engine/headless/headless_engine.h"
+#include "engine/templates.h"
+#include "platform/resource_store.h"
 #include "screens/enter_code_view_controller.h"
+#include "screens/tooltip.h"
+#include "storage/text_data.h"
 
 namespace InGameTest {
 namespace {
@@ -362,6 +367,74 @@ TEST_F(InputTest, RedoMakesUndoneMovesAgainUntilANewMove) {
   Press('y' | Key::Ctrl);  // only the move just undone comes back
   EXPECT_EQ(game.logicGrid->GetCellState(c), CellState::XCheck);
   EXPECT_EQ(board(), (std::vector<int>{1, 0, 0}));
+}
+
+// An icon button the mouse rests on names itself and its key after half a second, in
+// the window and clear of the button; leaving it takes the label away.
+TEST_F(InputTest, ARestingMouseGetsTheButtonsNameAndKey) {
+  StartPlaying();
+  InGameViewController& game = *Game();
+  namespace Pointer = Orvek::Platform::Pointer;
+  for (const char* path : {"Footer/Undo", "Corner/Theme"}) {
+    SCOPED_TRACE(path);
+    GameObject* button = game.Object()->Find(path);
+    ASSERT_NE(button, nullptr);
+    auto* tip = button->GetComponent<LogicPuzzle::Tooltip>();
+    ASSERT_NE(tip, nullptr);
+    Pointer::SetPosition(*Orvek::Platform::EventSystem::ScreenCenterOf(*button));
+    Settle(12);  // a fifth of a second
+    EXPECT_FALSE(tip->Shown());
+    Settle(30);
+    ASSERT_TRUE(tip->Shown());
+    GameObject* label = tip->Label();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Find("Label")->GetComponent<Orvek::Platform::TextLabel>()->Text(),
+              Orvek::TextData::Text(tip->text));
+    const auto* canvas = button->GetComponent<Orvek::Platform::RectTransform>()->GetCanvas();
+    const auto b = canvas->ScreenRectOf(*button->GetComponent<Orvek::Platform::RectTransform>());
+    const auto t = canvas->ScreenRectOf(*label->GetComponent<Orvek::Platform::RectTransform>());
+    const auto c = canvas->ScreenRectOf(*canvas->GetComponent<Orvek::Platform::RectTransform>());
+    EXPECT_TRUE(t.y >= b.YMax() || t.YMax() <= b.y) << "clear of the button";
+    EXPECT_TRUE(t.x >= c.x && t.XMax() <= c.XMax() && t.y >= c.y && t.YMax() <= c.YMax()) << "inside the window";
+    Pointer::SetPosition(std::nullopt);
+    Settle(2);
+    EXPECT_FALSE(tip->Shown());
+  }
+  // A click takes it away until the mouse has left and come back.
+  GameObject* undo = game.Object()->Find("Footer/Undo");
+  auto* tip = undo->GetComponent<LogicPuzzle::Tooltip>();
+  Pointer::SetPosition(*Orvek::Platform::EventSystem::ScreenCenterOf(*undo));
+  Settle(40);
+  ASSERT_TRUE(tip->Shown());
+  ASSERT_TRUE(Orvek::Platform::EventSystem::Current()->TapObject(*undo));
+  Settle(40);
+  EXPECT_FALSE(tip->Shown());
+  Pointer::SetPosition(std::nullopt);
+  Settle(2);
+}
+
+// Every label a template names exists in both languages.
+TEST(TooltipTextsTest, EveryTooltipHasEnglishAndJapanese) {
+  Orvek::Platform::ResourceStore::SetResourceRoot(LOGICGRID_RESOURCES_DIR);
+  Orvek::Platform::Headless::HeadlessEngine engine;
+  int tips = 0;
+  for (const char* lang : {"en", "jp"}) {
+    Orvek::TextData::Reset();
+    Orvek::TextData::SetLanguage(lang);
+    for (const char* name : {"Prefabs/Menu/InGame", "Scenes/Main"}) {
+      auto t = Orvek::Platform::Templates::Load(name);
+      ASSERT_NE(t, nullptr) << name;
+      GameObject* copy = t->Instantiate();
+      for (auto* tip : copy->GetComponentsInChildren<LogicPuzzle::Tooltip>(true)) {
+        EXPECT_NE(Orvek::TextData::Text(tip->text), tip->text) << name << ": " << tip->text << " (" << lang << ")";
+        ++tips;
+      }
+      GameObject::Destroy(copy);
+    }
+  }
+  EXPECT_EQ(tips, 2 * 2 * 7) << "the seven icon buttons of both copies of the game screen";
+  Orvek::TextData::Reset();
+  Orvek::Platform::ResourceStore::SetResourceRoot({});
 }
 
 TEST_F(InputTest, AWheelNotchScrollsAboutThreeCells) {
