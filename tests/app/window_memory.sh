@@ -68,6 +68,18 @@ screenshot OUT/fourth.png"
 expect "the window came back full screen" "$(size "$work/fourth.png")" 1920x1080
 expect "and stays so" "$(value WindowFullScreen)" 1
 
+# F11 again: back to the windowed size and place it left, even with no window manager
+# to restore them.
+cp "$settings" "$work/full.json"
+play fourth_back "frames 5
+key F11
+frames 5
+screenshot OUT/back.png"
+expect "F11 left full screen at" "$(size "$work/back.png")" 900x700
+expect "and stored it" "$(value WindowFullScreen)" 0
+expect "with the windowed width" "$(value WindowWidth)" 900
+cp "$work/full.json" "$settings"
+
 cp "$settings" "$work/before.json"
 play fifth "frames 5
 screenshot OUT/fifth.png" --window 600x600

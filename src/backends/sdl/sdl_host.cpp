@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "backends/sdl/sdl_draw.h"
 #include "backends/sdl/sdl_target.h"
@@ -181,11 +182,27 @@ struct Host::Impl {
   // The mouse position last reported, in window units.
   int mouseX = 0, mouseY = 0;
 
+  // The windowed size and place to come back to from full screen; set by hand, since
+  // without a window manager leaving full screen keeps the full-screen size.
+  std::optional<SDL_Rect> windowed;
+
   void ToggleFullScreen() {
     SDL_Window* w = target->Window();
     if (!w) return;
     const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) {
+      SDL_Rect r{};
+      SDL_GetWindowPosition(w, &r.x, &r.y);
+      SDL_GetWindowSize(w, &r.w, &r.h);
+      windowed = r;
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_SetWindowFullscreen(w, 0);
+    if (windowed) {
+      SDL_SetWindowSize(w, windowed->w, windowed->h);
+      SDL_SetWindowPosition(w, windowed->x, windowed->y);
+    }
   }
 
   // The window's icon, drawn from the resource at the size window managers like best.
@@ -216,7 +233,13 @@ struct Host::Impl {
     const int x = Settings::GetInt(kWindowX), y = Settings::GetInt(kWindowY);
     // A window last seen on a display that is gone opens centred instead.
     if (OnSomeDisplay(x + width / 2, y + 16)) SDL_SetWindowPosition(w, x, y);
-    if (Settings::GetInt(kWindowFullScreen)) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (Settings::GetInt(kWindowFullScreen)) {
+      SDL_Rect r{};
+      SDL_GetWindowPosition(w, &r.x, &r.y);
+      r.w = width, r.h = height;
+      windowed = r;
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     UpdateScreenSize();
   }
 
