@@ -95,4 +95,25 @@ frames 5"
 expect "a stored tiny window opens at" "$(size "$work/sixth.png")" 400x400
 expect "a resize stops at the width" "$(value WindowWidth)" 400
 expect "and the height" "$(value WindowHeight)" 400
+# The window carries the desktop entry's id as its class and the game's icon, so a
+# desktop shows the icon and groups the window under its entry.
+if command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
+  printf 'frames 240\nquit\n' >"$work/props.txt"
+  "$game" --show --data-dir "$data" --resources "$resources" --lang en --script "$work/props.txt" &
+  shown=$!
+  id=
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1; exit }')
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  [ -n "$id" ] || { kill "$shown"; fail "no window with the game's class"; }
+  props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
+  wait "$shown" || fail "the game failed while its window was read"
+  grep -q 'WM_CLASS(STRING) = .*"org.logicgridauthors.LogicGrid"' <<<"$props" || fail "window class: ${props:0:120}"
+  grep -q '_NET_WM_ICON(CARDINAL) =[[:space:]]*Icon (128 x 128)' <<<"$props" || fail "window icon: ${props:0:120}"
+  echo "window class and icon ok"
+else
+  echo "xprop or xwininfo missing: window class and icon not checked"
+fi
 echo "window memory ok"
