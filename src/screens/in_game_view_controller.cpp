@@ -829,10 +829,17 @@ void InGameViewController::HandleKeys() {
   const int dy = (down(Key::Down) || down('j')) - (down(Key::Up) || down('k'));
   // The ring shows from the first key that works on the board or the clues.
   if (dx != 0 || dy != 0 || down('x') || down('o') || down(Key::Space) || down(Key::Return) || down(Key::Delete) ||
-      down(Key::Backspace))
+      down(Key::Backspace) ||
+      (clueFocus_ && (down(Key::PageDown) || down(Key::PageUp) || down(Key::Home) || down(Key::End))))
     ShowCursor(true);
   if (clueFocus_) {
     if (dy != 0) MoveClueCursor(clueCursor_ + dy);
+    // A long list (an expert puzzle's forty clues) by pages and ends too.
+    constexpr int kPage = 8;
+    if (const int pages = down(Key::PageDown) - down(Key::PageUp); pages != 0)
+      MoveClueCursor(clueCursor_ + pages * kPage);
+    if (down(Key::Home)) MoveClueCursor(0);
+    if (down(Key::End)) MoveClueCursor(logicGrid->CountClue() - 1);
     if (down(Key::Space) || down(Key::Return)) ToggleClue(clueCursor_);
   } else if (cursor_) {
     if ((dx != 0 || dy != 0) && cursor_->Step(dx, dy)) MoveCursor(cursor_->Pos());

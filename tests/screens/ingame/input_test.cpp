@@ -1,7 +1,9 @@
 // Desktop input on the real screen: a whole game by keys alone, the keys' moves going
 // the way of taps, right-click, hover and the wheel.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services.h"
@@ -131,6 +133,12 @@ TEST_F(InputTest, KeysMarkClearUndoAndReachTheClues) {
   Press(Key::Space);
   EXPECT_EQ(game.logicGrid->GetClueState(1), ClueState::Used);
   EXPECT_EQ(game.CEntry->Parent()->Find("CL1/ClueCursor")->ActiveSelf(), true);
+  const int last = game.logicGrid->CountClue() - 1;
+  for (const auto& [key, clue] : std::vector<std::pair<int, int>>{
+           {Key::End, last}, {Key::PageUp, std::max(0, last - 8)}, {Key::Home, 0}, {Key::PageDown, std::min(8, last)}}) {
+    Press(key);
+    EXPECT_EQ(game.ClueCursor(), clue) << "after key " << key;
+  }
   Press(Key::Tab);
   EXPECT_FALSE(game.ClueFocus());
 
