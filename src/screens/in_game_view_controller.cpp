@@ -896,12 +896,38 @@ void InGameViewController::UpdateHover() {
   lastPointer_ = p;
   lastGridOrigin_ = origin;
   std::optional<GridPos> pos;
+  GameObject* clueLine = nullptr;
   Platform::EventSystem* es = p ? Platform::EventSystem::Current() : nullptr;
   if (Platform::Graphic* hit = es ? es->HitTest(*p) : nullptr) {
     GameObject* o = hit->Object();
     if (o->Parent() && o->Parent()->Parent() == OuterGrid()) pos = TappedCell(o);
+    const GameObject* list = CEntry ? CEntry->Parent() : nullptr;
+    for (GameObject* q = o; q && list && !clueLine; q = q->Parent())
+      if (q->Parent() == list) clueLine = q;
   }
   SetHover(pos);
+  SetClueHover(clueLine);
+}
+
+void InGameViewController::SetClueHover(GameObject* line) {
+  GameObject* wash = clueHover_.Get();
+  if (wash && line && wash->Parent() == line && wash->ActiveSelf()) return;
+  if (wash) wash->SetActive(false);
+  if (!line) return;
+  if (!wash) {
+    // Under the line's text, as the cited clue's wash is.
+    Image* image = AddStretchedImage(line, "Hover");
+    image->SetBehindParent(true);
+    wash = image->Object();
+    clueHover_ = Platform::Ref<GameObject>(wash);
+  } else {
+    wash->SetParent(line, false);
+  }
+  const auto& source = cursorColor ? cursorColor : iconColor;
+  Rgba tint = source ? source->color : Rgba{0.2f, 0.4f, 0.8f, 1};
+  tint.a = 0.12f;
+  wash->GetComponent<Image>()->SetColor(tint);
+  wash->SetActive(true);
 }
 
 void InGameViewController::SetHover(std::optional<GridPos> pos) {

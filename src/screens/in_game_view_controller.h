@@ -186,6 +186,7 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   std::optional<Orvek::Platform::Vec2> lastGridOrigin_;
   std::optional<GridPos> hoverPos_;
   std::vector<Orvek::Platform::Ref<GameObject>> hoverMarks_;
+  Orvek::Platform::Ref<GameObject> clueHover_;
   // A right-button stroke: what it does to a cell (from its first), the last cell and
   // the pointer's last point.
   struct Stroke {
@@ -217,6 +218,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void ToggleClue(int no);
   void UpdateHover();
   void SetHover(std::optional<GridPos> pos);
+  // A light wash under the clue line the mouse is over (null: none).
+  void SetClueHover(GameObject* line);
   GameObject* MakeRing(const char* name);
   void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
   // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.

@@ -276,6 +276,18 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
   Settle(1);
   EXPECT_FALSE(game.HoverPos().has_value());
   EXPECT_FALSE(lit(Cell(GridPos(1, 0, 0, 1))));
+
+  // A clue line under the mouse gets a wash under its text.
+  GameObject* line = game.CEntry->Parent()->Find("CL1");
+  ASSERT_NE(line, nullptr);
+  Orvek::Platform::Pointer::SetPosition(*Orvek::Platform::EventSystem::ScreenCenterOf(*line));
+  Settle(1);
+  ASSERT_TRUE(lit(line));
+  EXPECT_TRUE(line->Find("Hover")->GetComponent<Orvek::Platform::Image>()->BehindParent());
+  EXPECT_FALSE(lit(game.CEntry->Parent()->Find("CL0")));
+  Orvek::Platform::Pointer::SetPosition(std::nullopt);
+  Settle(1);
+  EXPECT_FALSE(lit(line));
 }
 
 // The right button held and dragged does to every cell it crosses what its click did
