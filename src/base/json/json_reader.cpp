@@ -116,17 +116,29 @@ struct StringHash {
 };
 using KeyIndex = std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>>;
 
-// A member read but not yet placed: a scalar in place, a string or container as its
-// position on the stack of its kind. Kept plain so that the stack moves and shrinks
-// without running JsonValue's moves and destructors.
+// A member read but not yet placed: a scalar in place; a string as where its text
+// lies, in the input (Text) or decoded in the reader's buffer (Decoded, by offset, as
+// the buffer may move), copied once, into the tree, when its container closes; a
+// container (or a string too long for size) as its position on the stack of its kind.
+// Kept plain so that the stack moves and shrinks without running JsonValue's moves and
+// destructors.
 struct Slot {
-  enum class Kind : std::uint8_t { Null, Bool, Int64, Double, String, Array, Object } kind = Kind::Null;
+  enum class Kind : std::uint8_t { Null, Bool, Int64, Double, Text, Decoded, String, Array, Object } kind = Kind::Null;
+  std::uint32_t size = 0;  // of Text and Decoded
   union {
     bool b;
     std::int64_t i;
     double d;
-    std::size_t index;
+    std::size_t index;  // Decoded: offset; String, Array, Object: position on the stack
+    const char* chars;  // Text
   };
+};
+
+// An object's key read but not yet placed, as a Slot's string.
+struct Key {
+  std::size_t at;  // address in the input, or offset in the decoded buffer
+  std::size_t size;
+  bool decoded;
 };
 
 // An open array or object. Its members wait on the reader's stacks from the bases on,
@@ -136,6 +148,7 @@ struct Frame {
   std::size_t slotBase = 0;
   std::size_t keyBase = 0;
   std::size_t stringBase = 0;
+  std::size_t decodedBase = 0;
   std::size_t arrayBase = 0;
   std::size_t objectBase = 0;
   std::uint64_t keyFilter = 0;         // one bit per key hash, for objects
@@ -147,12 +160,12 @@ struct Frame {
 // small documents does not grow them again each time.
 struct Stacks {
   std::vector<Slot> slots;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::vector<std::string> strings;
   std::vector<JsonArray> arrays;
   std::vector<JsonObject> objects;
   std::vector<Frame> frames;
-  std::string scratch;
+  std::string decoded;  // strings with escapes, decoded, while their containers are open
 };
 
 // One pass over the text with an explicit stack: a token is read where it starts, and
@@ -171,7 +184,7 @@ class Reader {
         arrays_(stacks.arrays),
         objects_(stacks.objects),
         frames_(stacks.frames),
-        scratch_(stacks.scratch) {
+        decoded_(stacks.decoded) {
     // A NUL byte ends the text read; one after a whole value is an error of its own.
     // (An empty view may have no data pointer at all, which memchr must not see.)
     if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
@@ -182,6 +195,7 @@ class Reader {
     slots_.clear();
     keys_.clear();
     strings_.clear();
+    decoded_.clear();
     arrays_.clear();
     objects_.clear();
     frames_.clear();
@@ -222,7 +236,10 @@ class Reader {
         }
         case State::Key:
           if (p_ == end_ || *p_ != '"') UnexpectedToken(Expect::Key);
-          AddKey(ReadString());
+          {
+            const std::string_view key = ReadString();
+            AddKey(key, decodedLast_);
+          }
           SkipSpace();
           if (p_ == end_ || *p_ != ':') UnexpectedToken(Expect::Colon);
           ++p_;
@@ -267,6 +284,12 @@ class Reader {
   // A value starts at p_ (spaces skipped). Returns the state after it.
   State ReadValue() {
     if (p_ == end_) UnexpectedToken(Expect::Value);
+    // Numbers and strings first, by tests rather than a jump table: in a document of
+    // many numbers the kinds alternate, and an indirect jump mispredicts more.
+    if (*p_ == '-' || IsDigit(*p_)) {
+      ReadNumber();
+      return State::AfterValue;
+    }
     switch (*p_) {
       case '[':
       case '{': {
@@ -284,11 +307,19 @@ class Reader {
       case '"': {
         const std::string_view s = ReadString();
         if (!top_) {
-          result_ = JsonValue(std::string(s));
-        } else {
+          result_ = JsonValue(s);
+        } else if (s.size() > std::numeric_limits<std::uint32_t>::max()) [[unlikely]] {
           Slot& slot = NewSlot(Slot::Kind::String);
           slot.index = strings_.size();
           strings_.emplace_back(s);
+        } else if (decodedLast_) {
+          Slot& slot = NewSlot(Slot::Kind::Decoded);
+          slot.size = static_cast<std::uint32_t>(s.size());
+          slot.index = static_cast<std::size_t>(s.data() - decoded_.data());
+        } else {
+          Slot& slot = NewSlot(Slot::Kind::Text);
+          slot.size = static_cast<std::uint32_t>(s.size());
+          slot.chars = s.data();
         }
         return State::AfterValue;
       }
@@ -307,12 +338,7 @@ class Reader {
         else
           NewSlot(Slot::Kind::Null);
         return State::AfterValue;
-      default:
-        if (*p_ == '-' || IsDigit(*p_)) {
-          ReadNumber();
-          return State::AfterValue;
-        }
-        UnexpectedToken(Expect::Value);
+      default: UnexpectedToken(Expect::Value);
     }
   }
 
@@ -326,6 +352,7 @@ class Reader {
     f.slotBase = slots_.size();
     f.keyBase = keys_.size();
     f.stringBase = strings_.size();
+    f.decodedBase = decoded_.size();
     f.arrayBase = arrays_.size();
     f.objectBase = objects_.size();
   }
@@ -333,6 +360,7 @@ class Reader {
   // The stacks' storage, read once per container closed: constructing members must
   // not make them reload.
   struct Sources {
+    const char* decoded;
     std::string* strings;
     JsonArray* arrays;
     JsonObject* objects;
@@ -349,28 +377,43 @@ class Reader {
         new (at) Member(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)...),
                         std::forward_as_tuple(std::forward<decltype(v)>(v)));
     };
-    switch (slot.kind) {
-      case Slot::Kind::Null: put(nullptr); break;
-      case Slot::Kind::Bool: put(slot.b); break;
-      case Slot::Kind::Int64: put(static_cast<long long>(slot.i)); break;
-      case Slot::Kind::Double: put(slot.d); break;
-      case Slot::Kind::String: put(std::move(from.strings[slot.index])); break;
-      case Slot::Kind::Array: put(std::move(from.arrays[slot.index])); break;
-      case Slot::Kind::Object: put(std::move(from.objects[slot.index])); break;
-    }
+    // Tests in order of how common the kinds are, rather than a jump table (see ReadValue).
+    using K = Slot::Kind;
+    const K kind = slot.kind;
+    if (kind == K::Int64)
+      put(static_cast<long long>(slot.i));
+    else if (kind == K::Text)
+      put(std::string_view(slot.chars, slot.size));
+    else if (kind == K::Double)
+      put(slot.d);
+    else if (kind == K::Object)
+      put(std::move(from.objects[slot.index]));
+    else if (kind == K::Array)
+      put(std::move(from.arrays[slot.index]));
+    else if (kind == K::Bool)
+      put(slot.b);
+    else if (kind == K::Null)
+      put(nullptr);
+    else if (kind == K::Decoded)
+      put(std::string_view(from.decoded + slot.index, slot.size));
+    else
+      put(std::move(from.strings[slot.index]));
   }
 
   void Close() {
     Frame& f = *top_;
     const std::size_t count = slots_.size() - f.slotBase;
     const Slot* const slots = slots_.data() + f.slotBase;
-    const Sources from{strings_.data(), arrays_.data(), objects_.data()};
+    const Sources from{decoded_.data(), strings_.data(), arrays_.data(), objects_.data()};
     const auto take = [this](std::size_t bytes) { return TakeMemory(bytes); };
     if (f.isObject) {
       JsonObject object = JsonTreeAccess::NewObject(count, take);
       JsonObject::Entry* const entries = JsonTreeAccess::Entries(object);
-      std::string* const keys = keys_.data() + f.keyBase;
-      for (std::size_t i = 0; i < count; ++i) PlaceMember(entries + i, slots[i], from, std::move(keys[i]));
+      const Key* const keys = keys_.data() + f.keyBase;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key = View(keys[i], from.decoded);
+        PlaceMember(entries + i, slots[i], from, key.data(), key.size());
+      }
       JsonTreeAccess::Filled(object, count);
       PopFrame();
       Place(std::move(object), objects_, Slot::Kind::Object);
@@ -400,6 +443,7 @@ class Reader {
     slots_.resize(f.slotBase);
     keys_.resize(f.keyBase);
     strings_.resize(f.stringBase);
+    decoded_.resize(f.decodedBase);
     arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(f.arrayBase), arrays_.end());
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(f.objectBase), objects_.end());
     frames_.pop_back();
@@ -452,7 +496,11 @@ class Reader {
   }
 
   // A repeated key keeps its first place: the value that follows goes there.
-  void AddKey(std::string_view key) {
+  static std::string_view View(const Key& k, const char* decoded) {
+    return {k.decoded ? decoded + k.at : reinterpret_cast<const char*>(k.at), k.size};
+  }
+
+  void AddKey(std::string_view key, bool decoded) {
     Frame& f = *top_;
     const std::size_t count = keys_.size() - f.keyBase;
     if (f.keyIndex) {
@@ -466,7 +514,7 @@ class Reader {
           1ull << ((key.size() * 7 + (key.empty() ? 0 : key[0] * 3 + key[mid] * 5 + key.back())) & 63);
       if (f.keyFilter & bit) {
         for (std::size_t i = 0; i < count; ++i) {
-          if (keys_[f.keyBase + i] == key) {
+          if (View(keys_[f.keyBase + i], decoded_.data()) == key) {
             f.pendingSlot = i;
             return;
           }
@@ -474,9 +522,11 @@ class Reader {
       }
       f.keyFilter |= bit;
     }
-    keys_.emplace_back(key);
+    keys_.push_back(
+        {decoded ? static_cast<std::size_t>(key.data() - decoded_.data()) : reinterpret_cast<std::size_t>(key.data()),
+         key.size(), decoded});
     if (f.keyIndex) {
-      f.keyIndex->emplace(keys_.back(), count);
+      f.keyIndex->emplace(key, count);
     } else if (count + 1 > kScannedKeys) {
       IndexKeys(f);
     }
@@ -485,7 +535,8 @@ class Reader {
   void IndexKeys(Frame& f) {
     f.keyIndex = std::make_unique<KeyIndex>();
     f.keyIndex->reserve(kScannedKeys * 4);
-    for (std::size_t i = f.keyBase; i < keys_.size(); ++i) f.keyIndex->emplace(keys_[i], i - f.keyBase);
+    for (std::size_t i = f.keyBase; i < keys_.size(); ++i)
+      f.keyIndex->emplace(View(keys_[i], decoded_.data()), i - f.keyBase);
   }
 
   void ReadLiteral(const char* word) {
@@ -494,9 +545,11 @@ class Reader {
         FailAt(p_, "invalid literal");
   }
 
-  // The text of the string at p_ (at its opening quote), escapes decoded; valid until the
-  // next string is read. p_ ends after the closing quote.
+  // The text of the string at p_ (at its opening quote): in the input when it has no
+  // escape, else decoded at the end of decoded_ (valid until decoded_ grows), as
+  // decodedLast_ tells. p_ ends after the closing quote.
   std::string_view ReadString() {
+    decodedLast_ = false;
     const char* const start = ++p_;
     for (;;) {
       while (end_ - p_ >= 8) {
@@ -513,25 +566,28 @@ class Reader {
         return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
       }
       if (c == '\\') {
-        scratch_.assign(start, p_);
-        return ReadEscapedRest();
+        decodedLast_ = true;
+        const std::size_t base = decoded_.size();
+        decoded_.append(start, p_);
+        ReadEscapedRest();
+        return std::string_view(decoded_.data() + base, decoded_.size() - base);
       }
       if (static_cast<unsigned char>(c) < 0x20) FailControl();
       SkipUtf8Sequence();
     }
   }
 
-  // The rest of a string once an escape was met, decoded into scratch_.
-  std::string_view ReadEscapedRest() {
+  // The rest of a string once an escape was met, decoded onto decoded_.
+  void ReadEscapedRest() {
     for (;;) {
       const char* run = p_;
       while (p_ != end_ && IsPlain(*p_)) ++p_;
-      scratch_.append(run, p_);
+      decoded_.append(run, p_);
       if (p_ == end_) Fail(p_, "invalid string: missing closing quote");
       const char c = *p_;
       if (c == '"') {
         ++p_;
-        return scratch_;
+        return;
       }
       if (c == '\\') {
         ReadEscape();
@@ -540,7 +596,7 @@ class Reader {
       } else {
         const char* seq = p_;
         SkipUtf8Sequence();
-        scratch_.append(seq, p_);
+        decoded_.append(seq, p_);
       }
     }
   }
@@ -558,14 +614,14 @@ class Reader {
     if (p_ == end_) Fail(p_, "invalid string: forbidden character after backslash");
     const char c = *p_++;
     switch (c) {
-      case '"': scratch_ += '"'; return;
-      case '\\': scratch_ += '\\'; return;
-      case '/': scratch_ += '/'; return;
-      case 'b': scratch_ += '\b'; return;
-      case 'f': scratch_ += '\f'; return;
-      case 'n': scratch_ += '\n'; return;
-      case 'r': scratch_ += '\r'; return;
-      case 't': scratch_ += '\t'; return;
+      case '"': decoded_ += '"'; return;
+      case '\\': decoded_ += '\\'; return;
+      case '/': decoded_ += '/'; return;
+      case 'b': decoded_ += '\b'; return;
+      case 'f': decoded_ += '\f'; return;
+      case 'n': decoded_ += '\n'; return;
+      case 'r': decoded_ += '\r'; return;
+      case 't': decoded_ += '\t'; return;
       case 'u': break;
       default: --p_; Fail(p_, "invalid string: forbidden character after backslash");
     }
@@ -582,7 +638,7 @@ class Reader {
       if (low < 0xDC00 || low > 0xDFFF) Fail(p_ - 1, kPair);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
-    Orvek::Utility::Utf8::Append(scratch_, static_cast<char32_t>(cp));
+    Orvek::Utility::Utf8::Append(decoded_, static_cast<char32_t>(cp));
   }
 
   std::uint32_t ReadHex4() {
@@ -783,13 +839,14 @@ class Reader {
   std::size_t nul_ = kNone;
   const char* context_ = nullptr;
   std::vector<Slot>& slots_;
-  std::vector<std::string>& keys_;
+  std::vector<Key>& keys_;
   std::vector<std::string>& strings_;
   std::vector<JsonArray>& arrays_;
   std::vector<JsonObject>& objects_;
   std::vector<Frame>& frames_;
   Frame* top_ = nullptr;  // the innermost open container's frame
-  std::string& scratch_;
+  std::string& decoded_;
+  bool decodedLast_ = false;  // whether the last string read was decoded
   JsonSlab* slab_ = nullptr;  // being filled, held
   bool slabbed_ = false;      // whether containers go to slabs
   JsonValue result_;
@@ -800,7 +857,9 @@ class Reader {
 JsonValue ReadJson(std::string_view text) {
   thread_local Stacks stacks;
   JsonValue result = Reader(text, stacks).Read();
-  if (stacks.slots.capacity() > kKeptCapacity || stacks.strings.capacity() > kKeptCapacity) stacks = Stacks();
+  if (stacks.slots.capacity() > kKeptCapacity || stacks.keys.capacity() > kKeptCapacity ||
+      stacks.strings.capacity() > kKeptCapacity || stacks.decoded.capacity() > kKeptCapacity * 16)
+    stacks = Stacks();
   return result;
 }
 

@@ -280,7 +280,7 @@ class JsonValue {
   JsonValue(bool v) noexcept : v_(v) {}
   JsonValue(const char* v) : v_(std::string(v)) {}
   JsonValue(std::string v) noexcept : v_(std::move(v)) {}
-  JsonValue(std::string_view v) : v_(std::string(v)) {}
+  JsonValue(std::string_view v) : v_(std::in_place_type<std::string>, v) {}
   // Integer literals: int is the 32-bit kind, long and long long the 64-bit kind.
   JsonValue(int v) noexcept : v_(std::int32_t(v)) {}
   JsonValue(long v) noexcept : v_(std::int64_t(v)) {}

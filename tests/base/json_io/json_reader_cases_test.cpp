@@ -138,6 +138,10 @@ TEST(JsonReaderCases, AcceptsAndRejectsLikeTheReference) {
       {"\"\\uD800\"", Rejected(7, "surrogate")},
       {"\"\\uDC00\"", Rejected(6, "surrogate")},
       {"\"\\uD800\\u0041\"", Rejected(12, "surrogate")},
+      // Escaped and plain keys and strings side by side through nested containers, a
+      // repeated escaped key among them.
+      {R"({"a\n":{"b\t":"c\r","d":"e"},"f\"":"g\u00e9","a\n":["x\/",{"y\\":"z","k":"v\b"}],"h":"i"})",
+       Accepted("{\"a\\n\":[\"x/\",{\"y\\\\\":\"z\",\"k\":\"v\\u0008\"}],\"f\\\"\":\"g\xC3\xA9\",\"h\":\"i\"}")},
       {"\"\\uD800x\"", Rejected(7, "surrogate")},
       {"\"\\uD800\\\"", Rejected(8, "surrogate")},
       {"\"\\uDBFF\\uDFFF\"", Accepted("\"\xF4\x8F\xBF\xBF\"")},
