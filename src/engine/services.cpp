@@ -18,6 +18,7 @@ namespace {
 struct KeyState {
   std::vector<int> pending;  // in the order pressed
   std::set<int> current;
+  std::vector<int> order;  // the current keys in the order pressed
   std::set<int> asked;
 };
 KeyState& KeysNow() {
@@ -33,19 +34,29 @@ bool Keys::WentDown(int code) {
 }
 void Keys::Press(int code) { KeysNow().pending.push_back(code); }
 void Keys::BeginFrame() {
-  // A key pressed again before the frame that reads it goes down again in the frame
-  // after, so quick typing (a code's repeated digit) loses nothing.
+  // A frame takes the presses in order up to the first key pressed again; the rest wait
+  // for the next frame (which this one asks for), so quick typing loses nothing and
+  // keeps its order. A held arrow's repeats that piled up behind wait once, not each.
   auto& s = KeysNow();
   s.current.clear();
+  s.order.clear();
+  std::size_t taken = 0;
+  while (taken < s.pending.size() && s.current.insert(s.pending[taken]).second) s.order.push_back(s.pending[taken++]);
   std::vector<int> later;
-  for (int code : s.pending)
-    if (!s.current.insert(code).second) later.push_back(code);
+  std::set<int> waiting;
+  for (std::size_t i = taken; i < s.pending.size(); ++i) {
+    const int code = s.pending[i];
+    if (Repeats(code) && !waiting.insert(code).second) continue;
+    later.push_back(code);
+  }
   s.pending = std::move(later);
   if (!s.pending.empty()) Wake::Within(0);
 }
+const std::vector<int>& Keys::Pressed() { return KeysNow().order; }
 void Keys::Clear() {
   KeysNow().pending.clear();
   KeysNow().current.clear();
+  KeysNow().order.clear();
   KeysNow().asked.clear();
 }
 int Keys::Code(int key, int modifiers) {

@@ -57,8 +57,11 @@ inline constexpr int Alt = 1 << 18;
 namespace Keys {
 // True when the key went down during the current frame.
 bool WentDown(int code);
-// Backend side: keys pressed since the last frame; BeginFrame makes them current, each
-// key once: a key pressed twice goes down again in the next frame (which it asks for).
+// The keys that went down during the current frame, in the order pressed (for typing).
+const std::vector<int>& Pressed();
+// Backend side: keys pressed since the last frame; BeginFrame makes them current, in
+// order up to the first key pressed again, which goes down in the next frame with the
+// rest (that frame is asked for).
 void Press(int code);
 void BeginFrame();
 void Clear();

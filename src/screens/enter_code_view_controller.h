@@ -9,7 +9,9 @@
 //
 // Ownership: owned by its scene object; the labels are borrowed from its own tree.
 // Main thread only.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
@@ -26,8 +28,11 @@ class EnterCodeViewController : public Orvek::TweenViewController {
   void OnErase();
   // Plays the code's puzzle, or shows why the code is refused.
   void OnPlay();
-  // Adds the keypad's symbols in the text, in order, ignoring the rest.
+  // Adds what of the text goes into the code (Symbols).
   void Paste(const std::string& text);
+  // What of a text (a paste) goes into the code: a whole code in it ("2-ABCD2345",
+  // full-width forms too), else its keypad symbols in order, upper case; at most limit.
+  static std::string Symbols(std::string_view text, std::size_t limit);
   // With the argument "paste" (a text), opens with its symbols typed in.
   void NotificationStackEntry() override;
   BackResult OnBack() override;
@@ -41,8 +46,6 @@ class EnterCodeViewController : public Orvek::TweenViewController {
 
  private:
   void Show(const std::string& error);
-  // The keypad's symbols in a text, upper case, in order.
-  std::string Symbols(const std::string& text) const;
   // The keypad key of a typed symbol (upper case); null when the keypad has none.
   Orvek::Platform::GameObject* KeyFor(char symbol) const;
   std::string typed_;  // without the dash

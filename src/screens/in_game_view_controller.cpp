@@ -460,7 +460,8 @@ void InGameViewController::OnMCellSecondary(GameObject* btn) {
   const CellState before = pos ? logicGrid->GetCellState(*pos) : CellState::None;
   MarkTapped(btn, [](CellState now) { return now == CellState::XCheck ? CellState::None : CellState::XCheck; });
   stroke_.reset();
-  const std::optional<Platform::Vec2> p = Platform::Pointer::Position();
+  // The stroke runs from the clicked cell, wherever the pointer was last reported.
+  const std::optional<Platform::Vec2> p = btn ? Platform::EventSystem::ScreenCenterOf(*btn) : std::nullopt;
   if (pos && p && before != CellState::VCheck && Platform::Pointer::SecondaryHeld())
     stroke_ = Stroke{before, logicGrid->GetCellState(*pos), *pos, *p};
 }
@@ -537,6 +538,8 @@ Platform::Rect InGameViewController::RectRransformToScreenRect(const Platform::R
 
 void InGameViewController::DoStep(const std::optional<StepAction>& act, float time) {
   if (!act || !logicGrid) return;
+  // Any move but an undo or a redo makes the undone moves history.
+  if (!replaying_) redo_.clear();
   if (act->IsCheck()) {
     ChangeCell(act->GetCheckPos(), time);
     if (aids_) aids_->Refresh();
@@ -577,33 +580,31 @@ void InGameViewController::ClearCheck() {
 void InGameViewController::OnUndo() {
   if (openHint || !logicGrid) return;
   Click();
-  // A move since the last undo or redo makes the undone moves history.
-  if (logicGrid->History().size() != redoBase_) redo_.clear();
   const std::optional<StepAction> undone =
       logicGrid->History().empty() ? std::nullopt : std::optional<StepAction>(logicGrid->History().back());
   std::optional<StepAction> step = logicGrid->Undo();
   if (!step) return;
   if (undone) redo_.push_back(*undone);
-  redoBase_ = logicGrid->History().size();
   if (step->IsCheck()) ShowGrid(step->GetCheckPos());
+  replaying_ = true;
   DoStep(step, 0.2f);
+  replaying_ = false;
 }
 
 void InGameViewController::OnRedo() {
-  if (openHint || !logicGrid) return;
-  if (logicGrid->History().size() != redoBase_) redo_.clear();
-  if (redo_.empty()) return;
+  if (openHint || !logicGrid || redo_.empty()) return;
   Click();
   const StepAction again = redo_.back();
   redo_.pop_back();
   // Made again as a new move, as the player first made it.
+  replaying_ = true;
   if (again.IsCheck()) {
     ShowGrid(again.GetCheckPos());
     SetCell(again.GetCheckPos(), again.GetCheckState());
   } else if (again.IsClue()) {
     DoStep(logicGrid->SetClueState(again.GetClueState(), again.GetClueNo()), 0);
   }
-  redoBase_ = logicGrid->History().size();
+  replaying_ = false;
 }
 
 void InGameViewController::ShowGrid(GridPos pos) {
@@ -869,7 +870,7 @@ void InGameViewController::HandleKeys() {
   } else if (down('v' | Key::Ctrl)) {
     // A pasted code opens "Enter a code" with it typed in: Enter then plays it.
     Click();
-    PushScreen("EnterCode", JsonObject{{"paste", JsonValue(Platform::Clipboard::Text())}});
+    PushScreen("EnterCode", JsonObject{{"paste", JsonValue(Platform::Clipboard::Text().substr(0, 4096))}});
   } else if (down(Key::F1) || down(Key::Question)) {
     Click();
     PushScreen("CommonDialog", JsonObject{{"title", JsonValue(TextData::Text("KEYS_TITLE"))},

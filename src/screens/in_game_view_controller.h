@@ -195,9 +195,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
     Orvek::Platform::Vec2 point;
   };
   std::optional<Stroke> stroke_;
-  // Undone moves, last undone last, and the history's length they follow on.
+  // Undone moves, last undone last; any other move clears them.
   std::vector<LogicGrid::StepAction> redo_;
-  std::size_t redoBase_ = 0;
+  bool replaying_ = false;  // an undo or a redo is being shown
   void FollowStroke();
   std::optional<GridPos> CellAt(Orvek::Platform::Vec2 screenPoint) const;
 

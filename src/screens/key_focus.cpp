@@ -175,7 +175,9 @@ void KeyFocus::OnFrame() {
   Button* at = Focused();
   if (!at) {
     Button* start = Start(buttons);
-    if (press && enterPressesFirst)
+    // Enter may press the first button at once; Space only shows the ring (a space
+    // typed into a dialog must not press anything).
+    if (down(Key::Return) && enterPressesFirst)
       Press(start);
     else
       Focus(start);

@@ -1,10 +1,12 @@
 #pragma once
 // Keyboard play of a dialog's buttons: Tab and Shift+Tab step through them in template
 // order, the arrows move to the nearest one in their direction (or scroll the dialog's
-// page when it has one, as Page Up, Page Down, Home and End do), and Enter or Space presses the one with the ring,
-// through the same tap a finger makes. The ring (a line in the text's colour a little outside the button's rounded
-// shape, the panel's colour between) appears with the first of these keys; until then Enter either presses the first
-// button (enterPressesFirst: a message's OK) or only shows the ring there.
+// page when it has one, as Page Up, Page Down, Home and End do), and Enter or Space
+// presses the one with the ring, through the same tap a finger makes. The ring (a line
+// in the text's colour a little outside the button's rounded shape, the panel's colour
+// between) appears with the first of these keys; until then Enter either presses the
+// first button (enterPressesFirst: a message's OK) or only shows the ring there, as
+// Space always does.
 //
 // Acts only while its screen is the top of its stack, no transition holds the input
 // and no full-screen ad covers the game.

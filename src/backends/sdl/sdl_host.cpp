@@ -52,10 +52,14 @@ class SdlUrlOpener final : public IUrlOpener {
 };
 
 // The engine's code for a key with the modifiers held; 0 for a key without one.
-int EngineKey(SDL_Keycode sym, Uint16 mod) {
+int EngineKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
   int code = 0;
   if (sym >= SDLK_a && sym <= SDLK_z) code = static_cast<int>(sym);
   if (sym >= SDLK_0 && sym <= SDLK_9) code = static_cast<int>(sym);
+  // The digit row by place, whatever the layout puts there unshifted ("&" and "é" on a
+  // French keyboard, whose digits need Shift).
+  if (code == 0 && scan >= SDL_SCANCODE_1 && scan <= SDL_SCANCODE_9) code = '1' + (scan - SDL_SCANCODE_1);
+  if (code == 0 && scan == SDL_SCANCODE_0) code = '0';
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) code = '1' + static_cast<int>(sym - SDLK_KP_1);
   if (sym == SDLK_KP_0) code = '0';
   switch (sym) {
@@ -199,10 +203,20 @@ struct Host::Impl {
       return;
     }
     SDL_SetWindowFullscreen(w, 0);
-    if (windowed) {
-      SDL_SetWindowSize(w, windowed->w, windowed->h);
+    // A window manager puts the window back itself (maximised, if it was); only a
+    // window still the display's size needs its windowed size and place by hand.
+    SDL_Rect display{};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    const int index = SDL_GetWindowDisplayIndex(w);
+    if (!windowed || index < 0 || SDL_GetDisplayBounds(index, &display) != 0 || width != display.w ||
+        height != display.h)
+      return;
+    SDL_SetWindowSize(w, windowed->w, windowed->h);
+    if (OnSomeDisplay(windowed->x + windowed->w / 2, windowed->y + 16))
       SDL_SetWindowPosition(w, windowed->x, windowed->y);
-    }
+    else
+      SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
   }
 
   // The window's icon, drawn from the resource at the size window managers like best.
@@ -297,7 +311,7 @@ struct Host::Impl {
           if (!e.key.repeat) ToggleFullScreen();
           return true;
         }
-        const int code = EngineKey(sym, e.key.keysym.mod);
+        const int code = EngineKey(sym, e.key.keysym.scancode, e.key.keysym.mod);
         if (code == 0 || (e.key.repeat && !Keys::Repeats(code))) return false;
         Keys::Press(code);
         return true;

@@ -382,20 +382,32 @@ TEST(KeysTest, KeyDownLastsOneFrame) {
   EXPECT_FALSE(Keys::WentDown(27));
 }
 
-// Typed faster than frames come ("2-22..."): each press is one frame's key down, in
-// order, and the frame that leaves some over asks for the next one at once.
-TEST(KeysTest, APressRepeatedWithinAFrameGoesDownInTheNext) {
+// Typed faster than frames come ("2-24..."): each frame takes the presses in order up
+// to the first key pressed again, the rest go down in the frames after, which the frame
+// leaving some over asks for at once; a held arrow's piled-up repeats wait only once.
+TEST(KeysTest, PressesFasterThanFramesKeepTheirOrderAndLoseNone) {
   Keys::Clear();
   Wake::TakeNext();
   for (int code : {int{'2'}, int{'2'}, int{'4'}, int{'2'}}) Keys::Press(code);
-  const std::vector<std::vector<bool>> frames = {{true, true}, {true, false}, {true, false}, {false, false}};
+  const std::vector<std::vector<int>> frames = {{'2'}, {'2', '4'}, {'2'}, {}};
   for (std::size_t f = 0; f < frames.size(); ++f) {
     Keys::BeginFrame();
-    EXPECT_EQ(Keys::WentDown('2'), frames[f][0]) << "frame " << f;
-    EXPECT_EQ(Keys::WentDown('4'), frames[f][1]) << "frame " << f;
+    EXPECT_EQ(Keys::Pressed(), frames[f]) << "frame " << f;
+    EXPECT_EQ(Keys::WentDown('4'), f == 1) << "frame " << f;
     EXPECT_EQ(Wake::TakeNext() == 0.0f, f < 2) << "frame " << f;
   }
+  for (int code : {int{'z'}, int{'a'}, int{'2'}}) Keys::Press(code);
+  Keys::BeginFrame();
+  EXPECT_EQ(Keys::Pressed(), (std::vector<int>{'z', 'a', '2'}));
+  for (int i = 0; i < 30; ++i) Keys::Press(KeyCode::Right);
+  int moves = 0;
+  for (int f = 0; f < 5; ++f) {
+    Keys::BeginFrame();
+    moves += Keys::WentDown(KeyCode::Right);
+  }
+  EXPECT_EQ(moves, 2);
   Keys::Clear();
+  Wake::TakeNext();
 }
 
 TEST(KeysTest, BackendsShareTheCodesModifiersAndRepeats) {

@@ -1,6 +1,7 @@
 // Desktop input on the real screen: a whole game by keys alone, the keys' moves going
 // the way of taps, right-click, hover and the wheel.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -335,6 +336,8 @@ TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
 TEST_F(InputTest, CtrlCCopiesTheCodeAndCtrlVOpensItReadyToPlay) {
   StartPlaying();
   Orvek::Platform::Clipboard::SetText({});
+  const GridPos marked(1, 0, 0, 0);
+  Game()->SetCell(marked, CellState::XCheck);
   Press('c' | Key::Ctrl);
   const std::string code = Orvek::Platform::Clipboard::LastText();
   ASSERT_EQ(code.size(), 10u) << code;
@@ -346,7 +349,8 @@ TEST_F(InputTest, CtrlCCopiesTheCodeAndCtrlVOpensItReadyToPlay) {
   EXPECT_EQ(dialog->Typed(), code.substr(0, 1) + code.substr(2));
   Press(Key::Return);
   Settle(60);
-  EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+  EXPECT_EQ(Game()->logicGrid->GetCellState(marked), CellState::None) << "the code's puzzle, started afresh";
   Orvek::Platform::Clipboard::SetText({});
 }
 
@@ -387,6 +391,28 @@ TEST_F(InputTest, RedoMakesUndoneMovesAgainUntilANewMove) {
   Press('y' | Key::Ctrl);  // only the move just undone comes back
   EXPECT_EQ(game.logicGrid->GetCellState(c), CellState::XCheck);
   EXPECT_EQ(board(), (std::vector<int>{1, 0, 0}));
+
+  // New moves that leave the history as long as it was still drop the undone ones: the
+  // same cell marked again, a clue toggled and back.
+  struct Case {
+    const char* name;
+    std::function<void()> move;
+  };
+  for (const Case& m : {Case{"the same cell again", [&] { game.SetCell(a, CellState::VCheck); }},
+                        Case{"a clue toggled twice", [&] {
+                               Press(Key::Tab);
+                               Press(Key::Space);
+                               Press(Key::Space);
+                               Press(Key::Tab);
+                             }}}) {
+    SCOPED_TRACE(m.name);
+    game.SetCell(b, CellState::XCheck);
+    Press('u');  // b undone, ready to redo
+    m.move();
+    Press('y' | Key::Ctrl);
+    EXPECT_EQ(game.logicGrid->GetCellState(b), CellState::None);
+    game.SetCell(a, CellState::XCheck);
+  }
 }
 
 // An icon button the mouse rests on names itself and its key after half a second, in

@@ -121,11 +121,47 @@ TEST_F(KeysTest, ACodeIsTypedErasedAndPasted) {
   Orvek::Platform::Clipboard::SetText("ZZZZZZZZZZ");
   Press('v' | Key::Ctrl);
   EXPECT_EQ(dialog->Typed(), "3X222ABXZ");
+  // Typed faster than frames: several keys before one frame keep their order.
+  Press(Key::Backspace);
+  while (!dialog->Typed().empty()) Press(Key::Backspace);
+  for (int key : {int{'2'}, int{'y'}, int{'m'}, int{'a'}, int{'k'}, '9' | Key::Shift}) engine->PressKey(key);
+  engine->Step();
+  engine->Step();
+  EXPECT_EQ(dialog->Typed(), "2YMAK9");
+  // Space, before any other key, only shows the ring; it never presses Play.
+  Press(Key::Space);
+  EXPECT_TRUE(dialog->errorText->Text().empty());
+  EXPECT_EQ(Ringed(dialog), "Panel/Play");
+  for (int i = 0; i < 6; ++i) Press(Key::Backspace);
+  Orvek::Platform::Clipboard::SetText("3XQ222ABXZ");
+  Press('v' | Key::Ctrl);
   // Enter plays the code; this one is refused and says why.
   Press(Key::Return);
   EXPECT_EQ(StackNames(), (Strings{"InGame", "EnterCode"}));
+  EXPECT_EQ(dialog->Typed(), "3XQ222ABX");
   EXPECT_FALSE(dialog->errorText->Text().empty());
   Orvek::Platform::Clipboard::SetText({});
+}
+
+// What a paste puts in: a whole code found in a text (full-width forms too), else the
+// keypad's symbols in order, never more than asked for.
+TEST(CodeSymbolsTest, APasteGivesTheCodeInItOrItsSymbols) {
+  using LogicPuzzle::EnterCodeViewController;
+  const struct {
+    const char* text;
+    std::size_t limit;
+    const char* symbols;
+  } cases[] = {
+      {"2-abcd2345", 9, "2ABCD2345"},
+      {"Try 2-ABCD2345 today", 9, "2ABCD2345"},  // the sentence's letters stay out
+      {"Try 2-ABCD23456 today", 9, "TRY2ABCD2"},  // no whole code: symbols in order
+      {"\xEF\xBC\x92\xEF\xBC\x8D\xEF\xBD\x81" "BCD2345", 9, "2ABCD2345"},  // full-width 2, dash, a
+      {"I O i o", 9, ""},  // the look-alikes the keypad leaves out
+      {"ZZZZZZZZZZZZ", 3, "ZZZ"},
+      {"caf\xC3\xA9 42", 9, "CAF42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EnterCodeViewController::Symbols(c.text, c.limit), c.symbols) << c.text;
+  EXPECT_EQ(EnterCodeViewController::Symbols(std::string(3'000'000, 'Z'), 9), "ZZZZZZZZZ");
 }
 
 TEST_F(KeysTest, TheKeysScrollALongPageAndTabStillWalksItsButtons) {
