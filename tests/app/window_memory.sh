@@ -98,18 +98,20 @@ expect "and the height" "$(value WindowHeight)" 400
 # The window carries the desktop entry's id as its class and the game's icon, so a
 # desktop shows the icon and groups the window under its entry.
 if command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
-  printf 'frames 240\nquit\n' >"$work/props.txt"
+  printf 'frames 100000\nquit\n' >"$work/props.txt"
   "$game" --show --data-dir "$data" --resources "$resources" --lang en --script "$work/props.txt" &
   shown=$!
-  id=
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1; exit }')
-    [ -n "$id" ] && break
+  # The icon comes a moment after the window: read until both are there (or 10 s).
+  id= props=
+  for _ in $(seq 200); do
+    [ -n "$id" ] || id=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1; exit }')
+    [ -n "$id" ] && props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
+    grep -q 'Icon (' <<<"$props" && break
     sleep 0.05
   done
-  [ -n "$id" ] || { kill "$shown"; fail "no window with the game's class"; }
-  props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
-  wait "$shown" || fail "the game failed while its window was read"
+  kill -TERM "$shown" 2>/dev/null || true
+  wait "$shown" || true
+  [ -n "$id" ] || fail "no window with the game's class"
   grep -q 'WM_CLASS(STRING) = .*"org.logicgridauthors.LogicGrid"' <<<"$props" || fail "window class: ${props:0:120}"
   grep -q '_NET_WM_ICON(CARDINAL) =[[:space:]]*Icon (128 x 128)' <<<"$props" || fail "window icon: ${props:0:120}"
   echo "window class and icon ok"
