@@ -36,7 +36,10 @@ struct JsonTreeAccess {
   // then counted at once, so that no count is written per member.
   static JsonValue* Items(JsonArray& a) noexcept { return a.block_->items; }
   static JsonObject::Entry* Entries(JsonObject& o) noexcept { return o.block_->entries; }
-  static void Filled(JsonArray& a, std::size_t count) noexcept { a.block_->count = count; }
+  static void Filled(JsonArray& a, std::size_t count, bool plain) noexcept {
+    a.block_->count = count;
+    a.block_->plain.store(plain, std::memory_order_relaxed);
+  }
   static void Filled(JsonObject& o, std::size_t count) noexcept { o.block_->count = count; }
 };
 
@@ -420,8 +423,13 @@ class Reader {
     } else {
       JsonArray array = JsonTreeAccess::NewArray(count, take);
       JsonValue* const items = JsonTreeAccess::Items(array);
-      for (std::size_t i = 0; i < count; ++i) PlaceMember(items + i, slots[i], from);
-      JsonTreeAccess::Filled(array, count);
+      // Whether every member is a number, a boolean or null (the first kinds).
+      bool plain = true;
+      for (std::size_t i = 0; i < count; ++i) {
+        plain &= slots[i].kind <= Slot::Kind::Double;
+        PlaceMember(items + i, slots[i], from);
+      }
+      JsonTreeAccess::Filled(array, count, plain);
       PopFrame();
       Place(std::move(array), arrays_, Slot::Kind::Array);
     }

@@ -112,10 +112,10 @@ void DestroyOne(JsonObject::Entry& e) noexcept {
     e.first.~basic_string();
 }
 
-// Destroys the elements and frees a buffer of their own.
+// Destroys the first count elements and frees a buffer of their own.
 template <class Block, class T>
-void DestroyElements(Block* block, T* data) noexcept {
-  for (std::size_t i = 0, n = block->count; i < n; ++i) DestroyOne(data[i]);
+void DestroyElements(Block* block, T* data, std::size_t count) noexcept {
+  for (std::size_t i = 0; i < count; ++i) DestroyOne(data[i]);
   if (data != InlineRoom<T>(block)) ::operator delete(data);
 }
 
@@ -141,6 +141,7 @@ std::size_t NextRoom(std::size_t room) { return room < 2 ? 4 : room * 2; }
 JsonArray::Block* JsonArray::NewBlock(std::size_t room, void* memory, JsonSlab* slab) {
   Block* block = AllocateBlock<JsonValue, Block>(room, memory, slab);
   block->items = InlineRoom<JsonValue>(block);
+  block->plain.store(false, std::memory_order_relaxed);
   return block;
 }
 
@@ -149,7 +150,7 @@ void JsonArray::Release(Block* block) noexcept {
 }
 
 JsonSlab* JsonArray::Destroy(Block* block) noexcept {
-  DestroyElements(block, block->items);
+  DestroyElements(block, block->items, block->plain.load(std::memory_order_relaxed) ? 0 : block->count);
   return FreeBlock(block);
 }
 
@@ -194,6 +195,7 @@ JsonArray::JsonArray(std::initializer_list<JsonValue> items) : JsonArray(NewBloc
 
 JsonValue& JsonArray::operator[](std::size_t index) {
   if (index >= block_->count) throw IndexOutOfRangeError();
+  MayChange();
   return block_->items[index];
 }
 const JsonValue& JsonArray::operator[](std::size_t index) const {
@@ -201,6 +203,7 @@ const JsonValue& JsonArray::operator[](std::size_t index) const {
   return block_->items[index];
 }
 void JsonArray::Add(JsonValue value) {
+  MayChange();
   Block* b = block_;
   if (b->count == b->room) Grow(NextRoom(b->room));
   new (b->items + b->count) JsonValue(std::move(value));
@@ -257,7 +260,7 @@ void JsonObject::Release(Block* block) noexcept {
 }
 
 JsonSlab* JsonObject::Destroy(Block* block) noexcept {
-  DestroyElements(block, block->entries);
+  DestroyElements(block, block->entries, block->count);
   delete block->index;
   return FreeBlock(block);
 }

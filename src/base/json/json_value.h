@@ -146,7 +146,16 @@ class JsonArray {
     };
     JsonValue* items;
     JsonSlab* slab;  // held, when the block lies in one (the reader's); else its own allocation
+    // No element holds anything to free, so destroying the block need not visit them:
+    // set by the reader for an array of numbers, booleans and nulls, cleared by whatever
+    // may put another element in (atomic: handles on several threads may read through
+    // non-const access at once).
+    std::atomic<bool> plain;
   };
+  // Called by every access that may change an element.
+  void MayChange() noexcept {
+    if (block_->plain.load(std::memory_order_relaxed)) block_->plain.store(false, std::memory_order_relaxed);
+  }
   explicit JsonArray(Block* block) noexcept : block_(block) {}
   // A new block with room for n elements behind it, and none yet: in memory, taken
   // from slab, when given (sizeof(Block) + room elements), else in an allocation of its own.
@@ -364,8 +373,14 @@ class JsonValue {
 };
 
 // Defined here, where the element types are complete.
-inline JsonArray::iterator JsonArray::begin() noexcept { return block_->items; }
-inline JsonArray::iterator JsonArray::end() noexcept { return block_->items + block_->count; }
+inline JsonArray::iterator JsonArray::begin() noexcept {
+  MayChange();
+  return block_->items;
+}
+inline JsonArray::iterator JsonArray::end() noexcept {
+  MayChange();
+  return block_->items + block_->count;
+}
 inline JsonArray::const_iterator JsonArray::begin() const noexcept { return block_->items; }
 inline JsonArray::const_iterator JsonArray::end() const noexcept { return block_->items + block_->count; }
 inline JsonObject::iterator JsonObject::begin() noexcept { return block_->entries; }

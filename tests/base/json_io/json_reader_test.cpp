@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -196,6 +198,32 @@ TEST(JsonReaderTest, AMemberOfALargeDocumentOutlivesItOnAnotherThread) {
   EXPECT_EQ(last.AsObject().At("n"), JsonValue(2999L));
   kept = JsonValue();
   EXPECT_EQ(a[0], JsonValue(1L));
+}
+
+// An array read with only numbers in it is destroyed without visiting its members;
+// one given a string afterwards, by any way in, must free it (the sanitizer build
+// reports the leak otherwise).
+TEST(JsonReaderTest, AnArrayOfNumbersGivenAStringLaterFreesIt) {
+  const std::string text = "[1,2.5,true,null]";
+  const JsonValue big(std::string(200, 'x'));
+  const std::function<void(JsonArray&)> changes[] = {
+      [&](JsonArray& a) { a[0] = big; },
+      [&](JsonArray& a) { a.Add(big); },
+      [&](JsonArray& a) { a.Insert(1, big); },
+      [&](JsonArray& a) { *a.begin() = big; },
+      [&](JsonArray& a) { *(a.end() - 1) = big; },
+      [&](JsonArray& a) {
+        for (JsonValue& v : a) v = big;
+      },
+  };
+  for (const auto& change : changes) {
+    JsonValue v = ReadJson(text);
+    JsonArray a = v.AsArray();
+    change(a);
+    v = JsonValue();
+    const JsonArray& read = a;  // const: looking must not change what destroys it
+    EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const JsonValue& e) { return e == big; }));
+  }
 }
 
 // In a large document, containers about as large as the reader places in shared
