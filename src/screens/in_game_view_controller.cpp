@@ -463,7 +463,13 @@ void InGameViewController::OnMCellSecondary(GameObject* btn) {
   // The stroke runs from the clicked cell, wherever the pointer was last reported.
   const std::optional<Platform::Vec2> p = btn ? Platform::EventSystem::ScreenCenterOf(*btn) : std::nullopt;
   if (pos && p && before != CellState::VCheck && Platform::Pointer::SecondaryHeld())
-    stroke_ = Stroke{before, logicGrid->GetCellState(*pos), *pos, *p};
+    stroke_ = Stroke{before, logicGrid->GetCellState(*pos), *pos, *p, 1};
+}
+
+void InGameViewController::EndStroke() {
+  // A stroke of several cells undoes and redoes as one.
+  if (stroke_ && stroke_->moves >= 2 && logicGrid) groups_.push_back({logicGrid->History().size(), stroke_->moves});
+  stroke_.reset();
 }
 
 std::optional<GridPos> InGameViewController::CellAt(Platform::Vec2 screenPoint) const {
@@ -479,7 +485,7 @@ void InGameViewController::FollowStroke() {
   const std::optional<Platform::Vec2> p = Platform::Pointer::Position();
   if (!Platform::Pointer::SecondaryHeld() || !p || !logicGrid || !manager ||
       manager->GetStackTopViewController() != this || openHint) {
-    stroke_.reset();
+    EndStroke();
     return;
   }
   const Platform::Vec2 from = stroke_->point;
@@ -538,8 +544,19 @@ Platform::Rect InGameViewController::RectRransformToScreenRect(const Platform::R
 
 void InGameViewController::DoStep(const std::optional<StepAction>& act, float time) {
   if (!act || !logicGrid) return;
-  // Any move but an undo or a redo makes the undone moves history.
-  if (!replaying_) redo_.clear();
+  // Any move but an undo or a redo makes the undone moves history. A move during a
+  // stroke is part of it; any other leaves the strokes below it whole, but one that
+  // changed the history's top in place (a cell marked again, a clue toggled back) may
+  // have changed a stroke's last move: those groups end.
+  if (!replaying_) {
+    redo_.clear();
+    if (stroke_) {
+      ++stroke_->moves;
+    } else {
+      const std::size_t n = logicGrid->History().size();
+      std::erase_if(groups_, [n](const MoveGroup& g) { return g.end >= n; });
+    }
+  }
   if (act->IsCheck()) {
     ChangeCell(act->GetCheckPos(), time);
     if (aids_) aids_->Refresh();
@@ -580,31 +597,44 @@ void InGameViewController::ClearCheck() {
 void InGameViewController::OnUndo() {
   if (openHint || !logicGrid) return;
   Click();
-  const std::optional<StepAction> undone =
-      logicGrid->History().empty() ? std::nullopt : std::optional<StepAction>(logicGrid->History().back());
-  std::optional<StepAction> step = logicGrid->Undo();
-  if (!step) return;
-  if (undone) redo_.push_back(*undone);
-  if (step->IsCheck()) ShowGrid(step->GetCheckPos());
+  EndStroke();
+  int count = 1;
+  if (!groups_.empty() && groups_.back().end == logicGrid->History().size()) {
+    count = groups_.back().moves;
+    groups_.pop_back();
+  }
+  std::vector<StepAction> undone;
   replaying_ = true;
-  DoStep(step, 0.2f);
+  for (int i = 0; i < count && !logicGrid->History().empty(); ++i) {
+    const StepAction top = logicGrid->History().back();
+    std::optional<StepAction> step = logicGrid->Undo();
+    if (!step) break;
+    undone.push_back(top);
+    if (step->IsCheck()) ShowGrid(step->GetCheckPos());
+    DoStep(step, 0.2f);
+  }
   replaying_ = false;
+  if (!undone.empty()) redo_.push_back(std::move(undone));
 }
 
 void InGameViewController::OnRedo() {
   if (openHint || !logicGrid || redo_.empty()) return;
   Click();
-  const StepAction again = redo_.back();
+  EndStroke();
+  const std::vector<StepAction> again = std::move(redo_.back());
   redo_.pop_back();
-  // Made again as a new move, as the player first made it.
+  // Made again as new moves, as the player first made them, first made first.
   replaying_ = true;
-  if (again.IsCheck()) {
-    ShowGrid(again.GetCheckPos());
-    SetCell(again.GetCheckPos(), again.GetCheckState());
-  } else if (again.IsClue()) {
-    DoStep(logicGrid->SetClueState(again.GetClueState(), again.GetClueNo()), 0);
+  for (auto it = again.rbegin(); it != again.rend(); ++it) {
+    if (it->IsCheck()) {
+      ShowGrid(it->GetCheckPos());
+      SetCell(it->GetCheckPos(), it->GetCheckState());
+    } else if (it->IsClue()) {
+      DoStep(logicGrid->SetClueState(it->GetClueState(), it->GetClueNo()), 0);
+    }
   }
   replaying_ = false;
+  if (again.size() >= 2) groups_.push_back({logicGrid->History().size(), static_cast<int>(again.size())});
 }
 
 void InGameViewController::ShowGrid(GridPos pos) {

@@ -95,7 +95,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void OnMCell(GameObject* btn);
   // Right-click on a cell: an exclusion mark, or none when it has one. Held and dragged,
   // the button does the same to every cell it crosses that is as the first one was
-  // (a row of exclusions painted, or cleared), never touching a match.
+  // (a row of exclusions painted, or cleared), never touching a match; the stroke undoes
+  // as one.
   void OnMCellSecondary(GameObject* btn);
   void OnClue(GameObject* btn);
   void OnUndo();
@@ -193,12 +194,21 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
     LogicGrid::CellState from, to;
     GridPos last;
     Orvek::Platform::Vec2 point;
+    int moves = 0;  // made so far, the first click's included
   };
   std::optional<Stroke> stroke_;
-  // Undone moves, last undone last; any other move clears them.
-  std::vector<LogicGrid::StepAction> redo_;
+  // Moves that undo as one (a stroke's): the history's length after them, and how many.
+  struct MoveGroup {
+    std::size_t end;
+    int moves;
+  };
+  std::vector<MoveGroup> groups_;
+  // Undone actions (one move, or a stroke's moves last first), last undone last; any
+  // other move clears them.
+  std::vector<std::vector<LogicGrid::StepAction>> redo_;
   bool replaying_ = false;  // an undo or a redo is being shown
   void FollowStroke();
+  void EndStroke();
   std::optional<GridPos> CellAt(Orvek::Platform::Vec2 screenPoint) const;
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;

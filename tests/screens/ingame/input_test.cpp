@@ -292,8 +292,9 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
 }
 
 // The right button held and dragged does to every cell it crosses what its click did
-// to the first one, when that cell is as the first was, even across a frame's jump;
-// a match is never touched and each cell is its own move.
+// to the first one, when that cell is as the first was, even across a frame's jump; a
+// match is never touched, and the stroke undoes and redoes as one while it is the
+// last thing done.
 TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
   StartPlaying();
   InGameViewController& game = *Game();
@@ -323,9 +324,25 @@ TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
   Settle(1);
   EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
 
-  game.SetCell(b, S::None);
-  stroke(d, a);  // starts on an exclusion: clears the ones it crosses
+  // The stroke undoes and redoes as one.
+  game.OnUndo();
   EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None}));
+  game.OnRedo();
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
+
+  game.SetCell(b, S::None);  // a move of its own: undone alone, and the stroke by cells
+  stroke(d, a);              // starts on an exclusion: clears the ones it crosses
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::None, S::VCheck, S::XCheck}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None})) << "the first stroke, still as one";
+  // A stroke whose last cell is marked again (the history's top changed in place) is
+  // undone by moves.
+  stroke(a, b);
+  game.SetCell(b, S::VCheck);
   game.OnUndo();
   EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::None, S::VCheck, S::None}));
   Pointer::SetPosition(std::nullopt);
