@@ -724,7 +724,9 @@ class Reader {
     return count;
   }
 
-  NumberShape ScanNumber() {
+  // Inlined: returning the shape through memory and the call cost as much as the scan
+  // of a short number.
+  [[gnu::always_inline]] NumberShape ScanNumber() {
     // On locals: the result may lie anywhere, and writing it must not make p_ reload.
     const char* p = p_;
     const char* const end = end_;
