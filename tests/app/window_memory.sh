@@ -101,17 +101,21 @@ if command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
   printf 'frames 100000\nquit\n' >"$work/props.txt"
   "$game" --show --data-dir "$data" --resources "$resources" --lang en --script "$work/props.txt" &
   shown=$!
-  # The icon comes a moment after the window: read until both are there (or 10 s).
-  id= props=
-  for _ in $(seq 200); do
-    [ -n "$id" ] || id=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1; exit }')
-    [ -n "$id" ] && props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
-    grep -q 'Icon (' <<<"$props" && break
+  # The icon comes a moment after the window, and the toolkit may make more than one
+  # window of the class (the one the player sees is the one with the icon): read them
+  # all until one has both (or 20 s).
+  ids= props=
+  for _ in $(seq 400); do
+    ids=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1 }')
+    for id in $ids; do
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
+      grep -q 'Icon (' <<<"$props" && break 2
+    done
     sleep 0.05
   done
   kill -TERM "$shown" 2>/dev/null || true
   wait "$shown" || true
-  [ -n "$id" ] || fail "no window with the game's class"
+  [ -n "$ids" ] || fail "no window with the game's class"
   grep -q 'WM_CLASS(STRING) = .*"org.logicgridauthors.LogicGrid"' <<<"$props" || fail "window class: ${props:0:120}"
   grep -q '_NET_WM_ICON(CARDINAL) =[[:space:]]*Icon (128 x 128)' <<<"$props" || fail "window icon: ${props:0:120}"
   echo "window class and icon ok"
