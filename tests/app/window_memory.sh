@@ -95,6 +95,18 @@ frames 5"
 expect "a stored tiny window opens at" "$(size "$work/sixth.png")" 400x400
 expect "a resize stops at the width" "$(value WindowWidth)" 400
 expect "and the height" "$(value WindowHeight)" 400
+# A first start on a screen shorter than the default window: the window fits it (nine
+# tenths of its height, the same shape, no narrower than the minimum).
+Xvfb -displayfd 4 -screen 0 1280x720x24 -nolisten tcp 4>"$work/display2" 2>>"$work/xvfb.log" &
+xvfb2=$!
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
+[ -s "$work/display2" ] || fail "the second Xvfb did not start"
+printf 'frames 5\nscreenshot %s\nquit\n' "$work/small.png" >"$work/small.txt"
+DISPLAY=:$(cat "$work/display2") "$game" --show --data-dir "$work/fresh" --resources "$resources" --lang en \
+  --script "$work/small.txt"
+kill "$xvfb2" 2>/dev/null || true
+expect "a first window on a 1280x720 screen" "$(size "$work/small.png")" 400x648
+
 # The window carries the desktop entry's id as its class and the game's icon, so a
 # desktop shows the icon and groups the window under its entry.
 if command -v xprop >/dev/null && command -v xwininfo >/dev/null; then

@@ -235,11 +235,30 @@ struct Host::Impl {
     SDL_FreeSurface(icon);
   }
 
+  // A first start's window (the phone-shaped default) is made smaller, same shape, when
+  // it would not fit the display's usable area (a 768-pixel laptop screen), and centred.
+  void FitFirstWindow(SDL_Window* w) {
+    const int index = SDL_GetWindowDisplayIndex(w);
+    SDL_Rect usable{};
+    if (index < 0 || SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const float scale = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(width),
+                                  0.9f * static_cast<float>(usable.h) / static_cast<float>(height)});
+    if (scale >= 1.0f) return;
+    SDL_SetWindowSize(w, std::max(kMinWindowSide, static_cast<int>(static_cast<float>(width) * scale)),
+                      std::max(kMinWindowSide, static_cast<int>(static_cast<float>(height) * scale)));
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+    UpdateScreenSize();
+  }
+
   // The size, place and full-screen state the window had when the game last closed.
   void RestoreWindow() {
     SDL_Window* w = target->Window();
     if (!w) return;
     SDL_SetWindowMinimumSize(w, kMinWindowSide, kMinWindowSide);
+    if (rememberWindow && !Settings::HasKey(kWindowWidth)) FitFirstWindow(w);
     if (!rememberWindow || !Settings::HasKey(kWindowWidth)) return;
     const int width = std::max(Settings::GetInt(kWindowWidth), kMinWindowSide);
     const int height = std::max(Settings::GetInt(kWindowHeight), kMinWindowSide);
