@@ -73,15 +73,15 @@ void EnterCodeViewController::OnPlay() {
   }
 }
 
-Orvek::Platform::GameObject* EnterCodeViewController::KeyFor(char symbol) const {
-  if (!((symbol >= '0' && symbol <= '9') || (symbol >= 'A' && symbol <= 'Z'))) return nullptr;
-  return Object()->Find(std::string("Panel/Keys/K") + symbol);
-}
-
 namespace {
 // The keypad's symbols: the digits and the letters but I and O.
 bool KeypadSymbol(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z' && c != 'I' && c != 'O'); }
 }  // namespace
+
+Orvek::Platform::GameObject* EnterCodeViewController::KeyFor(char symbol) const {
+  if (!KeypadSymbol(symbol)) return nullptr;
+  return Object()->Find(std::string("Panel/Keys/K") + symbol);
+}
 
 std::string EnterCodeViewController::Symbols(std::string_view text, std::size_t limit) {
   // ASCII upper case, with full-width digits, letters and dashes (typed in Japanese
