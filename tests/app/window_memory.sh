@@ -19,7 +19,9 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: with the default, the server resets whenever its last client leaves, and a
+# game connecting at that moment loses its connection.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
@@ -97,7 +99,7 @@ expect "a resize stops at the width" "$(value WindowWidth)" 400
 expect "and the height" "$(value WindowHeight)" 400
 # A first start on a screen shorter than the default window: the window fits it (nine
 # tenths of its height, the same shape, no narrower than the minimum).
-Xvfb -displayfd 4 -screen 0 1280x720x24 -nolisten tcp 4>"$work/display2" 2>>"$work/xvfb.log" &
+Xvfb -displayfd 4 -screen 0 1280x720x24 -nolisten tcp -noreset 4>"$work/display2" 2>>"$work/xvfb.log" &
 xvfb2=$!
 for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
 [ -s "$work/display2" ] || fail "the second Xvfb did not start"

@@ -235,34 +235,37 @@ struct Host::Impl {
     SDL_FreeSurface(icon);
   }
 
-  // A first start's window (the phone-shaped default) is made smaller, same shape, when
-  // it would not fit the display's usable area (a 768-pixel laptop screen), and centred.
-  void FitFirstWindow(SDL_Window* w) {
-    const int index = SDL_GetWindowDisplayIndex(w);
+  // The size the window opens at, chosen before it exists so that it never shows (or
+  // reports) another: the size it had when the game last closed, or for a first start
+  // the phone-shaped default, made smaller, same shape, when it would not fit the
+  // primary display's usable area (a 768-pixel laptop screen).
+  void OpeningSize(int& width, int& height) const {
+    if (!rememberWindow) return;
+    if (Settings::HasKey(kWindowWidth)) {
+      width = std::max(Settings::GetInt(kWindowWidth), kMinWindowSide);
+      height = std::max(Settings::GetInt(kWindowHeight), kMinWindowSide);
+      return;
+    }
     SDL_Rect usable{};
-    if (index < 0 || SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(w, &width, &height);
-    if (width <= 0 || height <= 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1 ||
+        SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0 || width <= 0 || height <= 0)
+      return;
     const float scale = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(width),
                                   0.9f * static_cast<float>(usable.h) / static_cast<float>(height)});
     if (scale >= 1.0f) return;
-    SDL_SetWindowSize(w, std::max(kMinWindowSide, static_cast<int>(static_cast<float>(width) * scale)),
-                      std::max(kMinWindowSide, static_cast<int>(static_cast<float>(height) * scale)));
-    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
-    UpdateScreenSize();
+    width = std::max(kMinWindowSide, static_cast<int>(static_cast<float>(width) * scale));
+    height = std::max(kMinWindowSide, static_cast<int>(static_cast<float>(height) * scale));
   }
 
-  // The size, place and full-screen state the window had when the game last closed.
+  // The place and full-screen state the window had when the game last closed (a first
+  // start's window stays centred).
   void RestoreWindow() {
     SDL_Window* w = target->Window();
     if (!w) return;
     SDL_SetWindowMinimumSize(w, kMinWindowSide, kMinWindowSide);
-    if (rememberWindow && !Settings::HasKey(kWindowWidth)) FitFirstWindow(w);
     if (!rememberWindow || !Settings::HasKey(kWindowWidth)) return;
-    const int width = std::max(Settings::GetInt(kWindowWidth), kMinWindowSide);
-    const int height = std::max(Settings::GetInt(kWindowHeight), kMinWindowSide);
-    SDL_SetWindowSize(w, width, height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
     const int x = Settings::GetInt(kWindowX), y = Settings::GetInt(kWindowY);
     // A window last seen on a display that is gone opens centred instead.
     if (OnSomeDisplay(x + width / 2, y + 16)) SDL_SetWindowPosition(w, x, y);
@@ -477,10 +480,12 @@ Host::Host(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   if (!regular) throw Utility::Error(FontInstallHint());
   m.fonts = std::make_unique<FontCache>(*regular, options.fontPath.empty() ? FindFontFace(true) : std::nullopt);
 
-  m.target = options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height)
-                               : RenderTarget::OpenWindow(options.title, options.width, options.height);
-  m.MakeDrawer();
   m.rememberWindow = options.rememberWindow && !options.offscreen;
+  int width = options.width, height = options.height;
+  m.OpeningSize(width, height);
+  m.target = options.offscreen ? RenderTarget::OpenOffscreen(width, height)
+                               : RenderTarget::OpenWindow(options.title, width, height);
+  m.MakeDrawer();
   m.RestoreWindow();
   if (!options.iconPath.empty()) m.SetIcon(options.iconPath);
   m.metrics = std::make_shared<SdlTextMetrics>(*m.fonts);
