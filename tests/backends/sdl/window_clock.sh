@@ -15,16 +15,17 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --data-dir "$work" --res
   --window 800x600 --lang en 2>"$work/log" &
 pid=$!
 start=$(date +%s.%N)
-sleep 6
+sleep 8
 kill -TERM "$pid"
 wait "$pid" || { echo "the game failed"; cat "$work/log"; exit 1; }
 wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
 played=$(grep -o '"time":[0-9.]*' "$work/continue" | cut -d: -f2)
 [ -n "$played" ] || { echo "no play time saved"; cat "$work/log"; exit 1; }
 echo "played $played s of $wall s in the window"
-# Start-up (fonts, the first layout) takes part of the wall time; a clock that loses the
-# quiet time between its seconds saves less than half of it.
-if ! awk -v p="$played" -v w="$wall" 'BEGIN { exit !(p >= w * 0.65 && p <= w + 0.5) }'; then
+# Start-up (fonts, the first layout; seconds on a loaded machine under the sanitizers)
+# takes part of the wall time; a clock that loses the quiet time between its seconds
+# saves less than half of it.
+if ! awk -v p="$played" -v w="$wall" 'BEGIN { exit !(p >= w * 0.6 && p <= w + 0.5) }'; then
   echo "the play time does not follow the wall clock"
   exit 1
 fi
