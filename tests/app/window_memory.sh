@@ -120,9 +120,12 @@ if command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
   # all until one has both (or 20 s).
   ids= props=
   for _ in $(seq 400); do
-    ids=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1 }')
+    # (No pipe into head: the icon's picture is long, and a reader that stops early
+    # fails the writer, which would end this script.)
+    ids=$(xwininfo -root -tree 2>/dev/null | awk '/org.logicgridauthors.LogicGrid/ { print $1 }') || true
     for id in $ids; do
-      props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1 | head -c 400)
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_ICON 2>&1) || true
+      props=${props:0:400}
       grep -q 'Icon (' <<<"$props" && break 2
     done
     sleep 0.05
