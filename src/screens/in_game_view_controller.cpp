@@ -279,6 +279,9 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   if (auto* cue = cEntry->GetComponentInParent<ScrollCue>()) {
     if (cursorColor) cue->captionColor = cursorColor->color;
     cue->SetCaption(Orvek::Utility::Format(TextData::Text("CLUECOUNT"), logicGrid->CountClue()));
+    // The theme's highlight, and with the theme when it changes.
+    if (GameObject* caption = cue->Caption(); caption && cursorColor && !caption->GetComponent<Orvek::BindingColor>())
+      Orvek::BindingColor::Attach(caption, cursorColor);
   }
 
   cursor_.emplace(categoryCount, itemCount);

@@ -28,6 +28,8 @@ RectTransform* Rect(GameObject* o, Platform::Vec2 anchorMin, Platform::Vec2 anch
 }
 
 constexpr int kFadeSteps = 4;
+// The caption's distance from the bottom edge, in layout units.
+constexpr float kCaptionLift = 6;
 
 }  // namespace
 
@@ -73,17 +75,34 @@ void ScrollCue::SetCaption(const std::string& text) {
   GameObject* caption = caption_.Get();
   if (!caption) {
     caption = GameObject::Create("Caption", Object());
-    Rect(caption, {1, 0}, {1, 0}, {1, 0}, {400, captionSize * 1.4f})->SetAnchoredPosition({-20, 6});
+    Rect(caption, {1, 0}, {1, 0}, {1, 0}, {400, captionSize * 1.4f})->SetAnchoredPosition({-20, kCaptionLift});
     auto* label = caption->AddComponent<Platform::TextLabel>();
     label->SetFontSize(captionSize);
     label->SetAlignment(Platform::TextAlignment::LowerRight);
     label->SetTapTarget(false);
     caption_ = Platform::Ref<GameObject>(caption);
+    ReserveCaptionStrip();
   }
   caption->SetAsLastSibling();
   auto* label = caption->GetComponent<Platform::TextLabel>();
   label->SetColor(captionColor);
   label->SetText(text);
+}
+
+void ScrollCue::ReserveCaptionStrip() {
+  // The list stops above the caption, so no line ever runs under it; the fade below
+  // moves up with the list's edge.
+  auto* scroll = GetComponent<Platform::ScrollView>();
+  RectTransform* viewport = scroll ? scroll->Viewport() : nullptr;
+  if (!viewport) return;
+  const Platform::Vec2 size = viewport->SizeDelta(), at = viewport->AnchoredPosition();
+  const float bottom = at.y - size.y * viewport->Pivot().y;  // above the object's bottom edge
+  const float need = kCaptionLift + captionSize * 1.4f - bottom;
+  if (need <= 0) return;
+  viewport->SetSizeDelta({size.x, size.y - need});
+  viewport->SetAnchoredPosition({at.x, at.y + need * (1 - viewport->Pivot().y)});
+  if (GameObject* fade = below_.Get())
+    if (auto* rt = fade->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, bottom + need});
 }
 
 void ScrollCue::OnAfterFrame() {

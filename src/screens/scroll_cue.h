@@ -16,8 +16,10 @@ namespace LogicPuzzle {
 
 class ScrollCue final : public Orvek::Platform::Component {
  public:
-  // Shown in the bottom-right corner, above the fade.
+  // Shown in the bottom-right corner, in a strip the list leaves free below itself.
   void SetCaption(const std::string& text);
+  // The caption's object (null before the first SetCaption), to colour with a theme.
+  Orvek::Platform::GameObject* Caption() const { return caption_.Get(); }
   // Whether the thumb and fades show (the content overflows the view).
   bool Overflowing() const noexcept { return overflowing_; }
   bool FadeAbove() const noexcept { return fadeAbove_; }
@@ -40,6 +42,7 @@ class ScrollCue final : public Orvek::Platform::Component {
   float thumbStart_ = -1, thumbEnd_ = -1;
 
   void Build();
+  void ReserveCaptionStrip();
   Orvek::Platform::GameObject* MakeFade(const char* name, bool top);
 };
 

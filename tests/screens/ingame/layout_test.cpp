@@ -115,6 +115,16 @@ TEST_F(LayoutTest, TheClueListShowsItsCountAndWhatItHides) {
   EXPECT_EQ(Game()->Object()->Find("Clues/Caption")->GetComponent<Orvek::Platform::TextLabel>()->Text(),
             std::to_string(clues) + " clues");
   ASSERT_TRUE(cue->Overflowing()) << "a level-1 list is longer than the upright panel";
+  // No line runs under the count: the list stops above it.
+  EXPECT_GE(ScreenRect("Clues/Viewport").y, ScreenRect("Clues/Caption").YMax() - 0.5f);
+  // The count is in the theme's highlight, through every theme.
+  auto* count = Game()->Object()->Find("Clues/Caption")->GetComponent<Orvek::Platform::TextLabel>();
+  for (int press = 0; press < 3; ++press) {
+    SCOPED_TRACE(press);
+    EXPECT_EQ(count->Color(), Game()->cursorColor->color);
+    engine->PressKey('t');
+    Settle(2);
+  }
   EXPECT_TRUE(Game()->Object()->Find("Clues/Thumb")->ActiveSelf());
   EXPECT_TRUE(cue->FadeBelow());
   EXPECT_FALSE(cue->FadeAbove());
