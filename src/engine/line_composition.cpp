@@ -48,6 +48,32 @@ bool IsLatinOrDigit(char32_t c) {
          (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ');
 }
 
+bool IsHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+
+bool IsJapanese(char32_t c) {
+  return IsHiragana(c) || IsKatakana(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation and closing brackets and quotes: what may not start a line, less the
+// marks that belong inside a word (small kana, ー, iteration marks, wave dashes).
+bool IsPunctuation(char32_t c) {
+  constexpr char32_t kInsideWords[] = {U'々', U'〻', U'〜', U'～', U'゛', U'゜'};
+  return In(kNoStart, c) && !IsSmallKana(c) && !IsKatakana(c) && !IsHiragana(c) && !In(kInsideWords, c);
+}
+
+bool PhraseBoundary(char32_t before, char32_t after) {
+  // Words are written in kanji, katakana or Latin letters and end in hiragana (their
+  // endings and the particles after them), so a phrase ends where hiragana gives way
+  // to anything else ("人は|150cmより"). は and を are particles almost always, and end
+  // a phrase whatever follows ("出身では|ありません"). Punctuation and closing brackets
+  // end one, an opening bracket starts one.
+  if (IsHiragana(before) && !IsHiragana(after)) return true;
+  if (before == U'は' || before == U'を') return true;
+  return IsPunctuation(before) || NoLineEnd(after);
+}
+
 bool NoLineStart(char32_t c) { return IsSmallKana(c) || In(kNoStart, c); }
 
 bool NoLineEnd(char32_t c) { return In(kNoEnd, c); }
@@ -77,7 +103,10 @@ std::vector<BreakFit> ComposeLineBreaks(std::string_view text, const std::vector
       } else if (r == LineBreak::Allow) {
         const bool sameRun = (IsKatakana(before) && IsKatakana(ch.codePoint)) ||
                              (IsLatinOrDigit(before) && IsLatinOrDigit(ch.codePoint));
-        fit[at] = sameRun ? BreakFit::Poor : BreakFit::Good;
+        const bool japanese = IsJapanese(before) || IsJapanese(ch.codePoint);
+        fit[at] = sameRun                                             ? BreakFit::Poor
+                  : !japanese || PhraseBoundary(before, ch.codePoint) ? BreakFit::Good
+                                                                      : BreakFit::Fair;
       } else {
         fit[at] = BreakFit::Split;
       }

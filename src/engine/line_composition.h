@@ -7,7 +7,9 @@
 //   closing bracket or quote, or punctuation (、。，．・：；！？ and their ASCII kin);
 // - no line ends with an opening bracket or quote;
 // - a run of katakana, or of Latin letters and digits, is broken only when no other
-//   place on the line will do.
+//   place on the line will do;
+// - Japanese breaks between phrases (after a word's hiragana ending or particle) where
+//   that leaves the line at least half full, and between any two characters otherwise.
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,8 @@ enum class LineBreak : char { Must, Allow, No, InsideChar, Indeterminate };
 // How fit a place is to end a line, once the rules are applied.
 enum class BreakFit : char {
   Must,   // a line feed, or the end of the text
-  Good,   // an ordinary break
+  Good,   // an ordinary break: between words, or between Japanese phrases
+  Fair,   // inside a Japanese phrase: when no Good break leaves the line half full
   Poor,   // inside a katakana or Latin/digit run: only when no Good break fits
   Split,  // no break, but a character boundary the rules allow (an overlong word)
   Never,  // inside a character, or against the rules
@@ -34,6 +37,12 @@ namespace LineComposition {
 bool IsSmallKana(char32_t c);
 bool IsKatakana(char32_t c);
 bool IsLatinOrDigit(char32_t c);
+bool IsHiragana(char32_t c);
+// Kana, kanji and the CJK and full-width punctuation and forms.
+bool IsJapanese(char32_t c);
+// Whether a Japanese phrase ends between the two characters (a heuristic of scripts,
+// without a dictionary).
+bool PhraseBoundary(char32_t before, char32_t after);
 // May not start a line (small kana, ー, closing brackets, punctuation ...).
 bool NoLineStart(char32_t c);
 // May not end a line (opening brackets and quotes).

@@ -66,15 +66,20 @@ std::size_t VisibleChars(const std::string& text, std::size_t a, std::size_t b) 
   return count;
 }
 
+// How full a line ending between two phrases must be for that break to win over a later
+// one inside a phrase.
+constexpr float kPhraseFill = 0.5f;
+
 int Rank(BreakFit b) {
   switch (b) {
     case BreakFit::Must:
     case BreakFit::Good: return 0;
-    case BreakFit::Poor: return 1;
-    case BreakFit::Split: return 2;
+    case BreakFit::Fair: return 1;
+    case BreakFit::Poor: return 2;
+    case BreakFit::Split: return 3;
     case BreakFit::Never: break;
   }
-  return 3;
+  return 4;
 }
 
 // Whether text[a, b) has a Latin letter or digit.
@@ -106,7 +111,7 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
     const int worst = Rank(fits[lineStart - 1]);
     for (std::size_t pos = lineStart - 1; pos-- > before;) {
       const BreakFit b = fits[pos];
-      if (Rank(b) > worst || (keepWords && Rank(b) > 0)) continue;
+      if (Rank(b) > worst || (keepWords && Rank(b) > Rank(BreakFit::Fair))) continue;
       const std::size_t at = pos + 1;
       if (VisibleChars(text, before, at) < kKept) break;
       if (tooWide(at, lineEnd)) break;
@@ -215,26 +220,31 @@ std::vector<TextLine> WrapTextAt(const std::vector<StyledRun>& runs, const std::
   std::vector<std::size_t> breaksAt;  // where each line's successor starts
   std::size_t start = 0;
   while (start < n) {
-    // The last good break that fits; failing that the last poor one; failing that the
-    // last character boundary the rules allow. When none fits, the first allowed place
+    // The last good break that fits, unless it leaves the line less than half full and
+    // a fair one lies beyond it; failing that the last poor one; failing that the last
+    // character boundary the rules allow. When none fits, the first allowed place
     // however wide (so "、" hangs past the edge rather than starting the next line).
     constexpr std::size_t none = std::string::npos;
-    std::size_t good = none, poor = none, split = none;
+    std::size_t good = none, fair = none, poor = none, split = none;
     for (std::size_t pos = start; pos < n; ++pos) {
       const BreakFit b = fits[pos];
       if (b == BreakFit::Never || (keepWords && (b == BreakFit::Poor || b == BreakFit::Split))) continue;
       const std::size_t end = pos + 1;
-      const bool found = good != none || poor != none || split != none;
+      const bool found = good != none || fair != none || poor != none || split != none;
       if (found && tooWide(start, end)) break;
       if (b == BreakFit::Must || b == BreakFit::Good)
         good = end;
+      else if (b == BreakFit::Fair)
+        fair = end;
       else if (b == BreakFit::Poor)
         poor = end;
       else
         split = end;
       if (b == BreakFit::Must || tooWide(start, end)) break;
     }
-    const std::size_t best = good != none ? good : poor != none ? poor : split;
+    const bool goodFills =
+        good != none && (fair == none || fair < good || width(start, trimEnd(start, good)) >= kPhraseFill * maxWidth);
+    const std::size_t best = goodFills ? good : fair != none ? fair : poor != none ? poor : split;
     breaksAt.push_back(best);
     start = best;
   }

@@ -72,8 +72,15 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
     float width;
     std::vector<std::string> lines;
   } cases[] = {
-      // Japanese wraps between characters but keeps "。" with the text before it.
-      {"赤い家に住む。", 60, {"赤い家に住", "む。"}},
+      // Japanese wraps between phrases: after a word's hiragana ending or particle, and
+      // after は or を whatever follows; "。" stays with the text before it.
+      {"赤い家に住む。", 60, {"赤い家に", "住む。"}},
+      {"人は150cmより背が高い", 100, {"人は150cmより", "背が高い"}},
+      {"ハムスターを飼っている", 80, {"ハムスターを", "飼っている"}},
+      {"出身ではありません", 60, {"出身では", "ありません"}},
+      // Between any two characters when the last phrase would leave the line less than
+      // half full.
+      {"猫はあいうえおかきくけ", 60, {"猫はあいうえ", "おかきくけ"}},
       // No small kana at a line start, and a katakana word stays whole when it can.
       {"私はチェスが好き", 30, {"私は", "チェス", "が好き"}},
       {"ダンはトランペット", 60, {"ダンは", "トランペット"}},
@@ -91,7 +98,7 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
       {"12時に着いた", 30, {"12時", "に着い", "た"}},
       // A paragraph does not end in a line of one or two characters when the line
       // before can spare some and keep six.
-      {"この手がかりは間違いです。", 110, {"この手がかりは間違い", "です。"}},
+      {"猫はあいうえおかきく", 80, {"猫はあいうえお", "かきく"}},
       {"あいうえおかきくけこさ", 100, {"あいうえおかきく", "けこさ"}},
   };
   for (const auto& c : cases) {
