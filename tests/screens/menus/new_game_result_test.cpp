@@ -154,7 +154,7 @@ TEST_F(ResultTest, BackAnswersDone) {
 TEST_F(ResultTest, WithoutTheBoardTheScreenCannotBeBuilt) {
   JsonObject notABoard;
   notABoard.Add("grid", JsonValue::Opaque(std::make_shared<int>(3)));
-  for (ViewArgs args : {ViewArgs{}, ViewArgs{JsonObject()}, ViewArgs{notABoard}}) {
+  for (const ViewArgs& args : {ViewArgs{}, ViewArgs{JsonObject()}, ViewArgs{notABoard}}) {
     log.Clear();
     auto* result = dynamic_cast<LogicPuzzle::ResultViewController*>(Open("Result", args));
     ASSERT_NE(result, nullptr);
