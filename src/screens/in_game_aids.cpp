@@ -42,10 +42,10 @@ constexpr const char* kSpacer = "CitedRoom";
 Platform::Image* Overlay(GameObject* parent, const char* name, const char* sprite, const char* colorAsset) {
   GameObject* obj = parent->Find(name);
   if (obj == nullptr) {
-    auto* img = AddStretchedImage(parent, name);
+    // A wash lies under the line's text and number, which stay crisp; a sprite is a
+    // sign on top.
+    auto* img = sprite == nullptr ? AddLineWash(parent, name) : AddStretchedImage(parent, name);
     obj = img->Object();
-    // A wash lies under the line's text, which stays crisp; a sprite is a sign on top.
-    img->SetBehindParent(sprite == nullptr);
     if (sprite != nullptr) img->SetSprite({Orvek::Utility::AssetManager::Load<Platform::Sprite>(sprite)});
     auto asset = Orvek::BindingColorAsset::Load(colorAsset);
     if (sprite != nullptr) {

@@ -949,10 +949,8 @@ void InGameViewController::SetClueHover(GameObject* line) {
   if (wash) wash->SetActive(false);
   if (!line) return;
   if (!wash) {
-    // Under the line's text, as the cited clue's wash is.
-    Image* image = AddStretchedImage(line, "Hover");
-    image->SetBehindParent(true);
-    wash = image->Object();
+    // Under the line's text and number, as the cited clue's wash is.
+    wash = AddLineWash(line, "Hover")->Object();
     clueHover_ = Platform::Ref<GameObject>(wash);
   } else {
     wash->SetParent(line, false);

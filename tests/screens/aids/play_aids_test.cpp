@@ -128,9 +128,10 @@ TEST_F(PlayAidsTest, AContradictedClueIsFlaggedAndTheCitedClueIsHighlightedWhile
   }
   std::vector<std::string> order;
   for (const auto& item : Orvek::Platform::BuildDrawList(engine->GetScene()))
-    if (item.object == ClueLine(equal) || item.object == ClueLine(equal)->Find("Cited"))
+    if (item.object == ClueLine(equal) || item.object == ClueLine(equal)->Find("Cited") ||
+        item.object == ClueLine(equal)->Find("No"))
       order.push_back(item.object->Name());
-  EXPECT_EQ(order, (std::vector<std::string>{"Cited", "CL" + std::to_string(equal)}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Cited", "CL" + std::to_string(equal), "No"}));
 
   ASSERT_TRUE(TapCell(GridPos(2, 1, 3, 3)));  // closes the card, applying the hint
   Settle();

@@ -278,13 +278,20 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
   EXPECT_FALSE(game.HoverPos().has_value());
   EXPECT_FALSE(lit(Cell(GridPos(1, 0, 0, 1))));
 
-  // A clue line under the mouse gets a wash under its text.
+  // A clue line under the mouse, its number included, gets a wash under its text and
+  // number.
   GameObject* line = game.CEntry->Parent()->Find("CL1");
   ASSERT_NE(line, nullptr);
-  Orvek::Platform::Pointer::SetPosition(*Orvek::Platform::EventSystem::ScreenCenterOf(*line));
+  Orvek::Platform::Pointer::SetPosition(*Orvek::Platform::EventSystem::ScreenCenterOf(*line->Find("No")));
   Settle(1);
   ASSERT_TRUE(lit(line));
-  EXPECT_TRUE(line->Find("Hover")->GetComponent<Orvek::Platform::Image>()->BehindParent());
+  GameObject* wash = line->Find("Hover");
+  EXPECT_TRUE(wash->GetComponent<Orvek::Platform::Image>()->BehindParent());
+  auto corners = [](const GameObject* o) { return o->GetComponent<Orvek::Platform::RectTransform>()->GetWorldCorners(); };
+  EXPECT_NEAR(corners(wash)[0].x, corners(line->Find("No"))[0].x, 0.01f) << "from the number's left";
+  EXPECT_NEAR(corners(wash)[2].x, corners(line)[2].x, 0.01f) << "to the line's right";
+  EXPECT_NEAR(corners(wash)[0].y, corners(line)[0].y, 0.01f);
+  EXPECT_NEAR(corners(wash)[2].y, corners(line)[2].y, 0.01f);
   EXPECT_FALSE(lit(game.CEntry->Parent()->Find("CL0")));
   Orvek::Platform::Pointer::SetPosition(std::nullopt);
   Settle(1);
