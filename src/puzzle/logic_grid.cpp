@@ -170,7 +170,7 @@ void LogicGrid::Setup(const AnswerMatrix& matrix, const std::vector<Clue>& clues
   RebuildClueIndex();
   for (const Clue& clue : clues) AddClue(clue);
 
-  undoStack.clear();
+  history.Clear();
   cellState.Reset(matrixSize * matrixSize);
   inferGrid.assign(static_cast<std::size_t>(matrixSize) * static_cast<std::size_t>(matrixSize), 0);
   ZeroInferGrid();
@@ -363,15 +363,15 @@ LogicGrid::CellState LogicGrid::GetCellState(GridPos pos) const {
 
 LogicGrid::StepAction LogicGrid::SetCellState(GridPos pos, CellState state) {
   int key = CellKey(pos);
-  int hash = pos.GetHashCode();
-  if (!undoStack.empty() && undoStack.back().IsCheck() && undoStack.back().pos == hash) undoStack.pop_back();
+  // Every cell move is a step of its own, also a repeat on the same cell: undo then
+  // gives back exactly the mark before it.
   if (state == CellState::None) {
     cellState.Remove(key);
   } else {
     cellState.Set(key, pos, state);
   }
   StepAction entry(state, pos);
-  undoStack.push_back(entry);
+  history.Record(entry);
   SetInferGrid(pos, state);
   return entry;
 }
@@ -384,10 +384,13 @@ LogicGrid::ClueState LogicGrid::GetClueState(int clueNo) const {
 LogicGrid::StepAction LogicGrid::SetClueState(ClueState state, int clueNo) {
   CheckClueNo(clueNo);
   auto& current = clueState[static_cast<std::size_t>(clueNo)];
-  if (!undoStack.empty() && undoStack.back().IsClue() && undoStack.back().pos == clueNo) {
-    undoStack.pop_back();
+  const auto& entries = history.Entries();
+  // A clue toggled right back takes its entry away instead of adding one.
+  if (!entries.empty() && entries.back().IsClue() && entries.back().pos == clueNo) {
+    history.Pop();
+    history.DropRedo();
     current = ClueState::None;
-    for (auto it = undoStack.rbegin(); it != undoStack.rend(); ++it) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       if (it->IsClue() && it->pos == clueNo) {
         current = it->GetClueState();
         break;
@@ -397,24 +400,22 @@ LogicGrid::StepAction LogicGrid::SetClueState(ClueState state, int clueNo) {
   StepAction entry(state, clueNo);
   if (state != current) {
     current = state;
-    undoStack.push_back(entry);
+    history.Record(entry);
   }
   return entry;
 }
 
-std::optional<LogicGrid::StepAction> LogicGrid::Undo() {
-  if (undoStack.empty()) return std::nullopt;
-  StepAction e = undoStack.back();
-  undoStack.pop_back();
-  if (e.IsCheck()) {
+void LogicGrid::RestoreBefore(const StepAction& undone) {
+  const auto& entries = history.Entries();
+  if (undone.IsCheck()) {
     CellState state = CellState::None;
-    for (auto it = undoStack.rbegin(); it != undoStack.rend(); ++it) {
-      if (it->IsCheck() && it->pos == e.pos) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->IsCheck() && it->pos == undone.pos) {
         state = CellStateOfEntry(*it);
         break;
       }
     }
-    GridPos cell = e.GetCheckPos();
+    GridPos cell = undone.GetCheckPos();
     if (IsBoardCell(cell)) {
       if (state == CellState::None) {
         cellState.Remove(CellKey(cell));
@@ -422,19 +423,55 @@ std::optional<LogicGrid::StepAction> LogicGrid::Undo() {
         cellState.Set(CellKey(cell), cell, state);
       }
     }
-  } else if (e.IsClue()) {
+  } else if (undone.IsClue()) {
     ClueState state = ClueState::None;
-    for (auto it = undoStack.rbegin(); it != undoStack.rend(); ++it) {
-      if (it->IsClue() && it->pos == e.pos) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->IsClue() && it->pos == undone.pos) {
         state = it->GetClueState();
         break;
       }
     }
-    if (e.pos >= 0 && e.pos < CountClue()) clueState[static_cast<std::size_t>(e.pos)] = state;
+    if (undone.pos >= 0 && undone.pos < CountClue()) clueState[static_cast<std::size_t>(undone.pos)] = state;
   }
+}
+
+std::optional<LogicGrid::StepAction> LogicGrid::Undo() {
+  std::optional<StepAction> e = history.Pop();
+  if (!e) return std::nullopt;
+  RestoreBefore(*e);
+  history.KeepUndone({*e});
   ResetInferGrid();
   return e;
 }
+
+void LogicGrid::BeginStep() { history.BeginStep(); }
+
+void LogicGrid::EndStep() { history.EndStep(); }
+
+std::vector<LogicGrid::StepAction> LogicGrid::UndoStep() {
+  std::vector<StepAction> undone;
+  for (std::size_t n = history.LastStepSize(); n > 0; --n) {
+    // One entry at a time, newest first, each against the history still before it:
+    // that replays the step backwards, so cells come back in their old places too.
+    StepAction e = *history.Pop();
+    RestoreBefore(e);
+    undone.push_back(e);
+  }
+  if (undone.empty()) return undone;
+  history.KeepUndone(std::vector<StepAction>(undone.rbegin(), undone.rend()));
+  ResetInferGrid();
+  return undone;
+}
+
+std::vector<LogicGrid::StepAction> LogicGrid::RedoStep() {
+  std::vector<StepAction> redone = history.Redo();
+  for (const StepAction& e : redone) ApplyRecordedEntry(e);
+  return redone;
+}
+
+bool LogicGrid::CanUndo() const noexcept { return history.CanUndo(); }
+
+bool LogicGrid::CanRedo() const noexcept { return history.CanRedo(); }
 
 int LogicGrid::GetInferGrid(GridPos pos) const { return inferGrid[static_cast<std::size_t>(CellKey(pos))]; }
 

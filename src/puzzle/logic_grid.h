@@ -1,6 +1,6 @@
 #pragma once
 // LogicGrid: the state of one game. It holds the hidden answer, the clues, the player's
-// marks on cells and clues, the move history for undo, the play time and the inference
+// marks on cells and clues, the move history for undo and redo, the play time and the inference
 // matrix (which cells a match elsewhere excludes automatically). It answers the
 // screens' questions about the board and runs the hint engine on it.
 //
@@ -20,6 +20,7 @@
 #include "puzzle/category_item.h"
 #include "puzzle/clue.h"
 #include "puzzle/grid_pos.h"
+#include "puzzle/move_history.h"
 #include "puzzle/puzzle_data.h"
 
 namespace LogicPuzzle {
@@ -129,7 +130,27 @@ class LogicGrid {
   ClueState GetClueState(int clueNo) const;
   // Note the argument order: state first.
   StepAction SetClueState(ClueState state, int clueNo);
+  // Takes back the most recent recorded entry alone (its step shortens, or goes when
+  // that was its only entry) and keeps it to redo; nothing when the history is empty.
   std::optional<StepAction> Undo();
+
+  // Moves made between BeginStep() and the matching EndStep() undo and redo as one step
+  // (a stroke, a hint). Nested pairs join the outermost; an EndStep without a
+  // BeginStep does nothing; a step in which nothing was recorded leaves no step.
+  void BeginStep();
+  void EndStep();
+  // Undoes the last step and restores exactly the board before it. Returns the
+  // entries undone, last made first, each as recorded (the state after its move),
+  // so a view can redraw their cells and clues; empty when there is nothing to undo.
+  std::vector<StepAction> UndoStep();
+  // Makes the last undone step again, as new moves; returns the entries it
+  // recorded, first made first; empty when there is nothing to redo. Any other move
+  // (SetCellState, SetClueState, DoHint, ExecHint) drops what was undone.
+  std::vector<StepAction> RedoStep();
+  bool CanUndo() const noexcept;
+  bool CanRedo() const noexcept;
+  // Steps in the history (each one or more entries of History()).
+  std::size_t StepCount() const noexcept { return history.StepCount(); }
   // 0 open, 1 matched, 2 excluded by a mark, 3 excluded automatically.
   int GetInferGrid(GridPos pos) const;
   void SetInferGrid(GridPos pos, CellState stat);
@@ -142,7 +163,7 @@ class LogicGrid {
   float PlaySeconds() const noexcept { return playTime; }
 
   // The history, oldest entry first.
-  const std::vector<StepAction>& History() const noexcept { return undoStack; }
+  const std::vector<StepAction>& History() const noexcept { return history.Entries(); }
 
   // ---- Checks ----
 
@@ -223,6 +244,9 @@ class LogicGrid {
   void ClearMarks();
   void RebuildGroupCache();
   void ApplyRecordedEntry(const StepAction& entry);
+  // Gives the cell or clue of an entry just taken off the history the state the
+  // remaining history records for it; the inference matrix is left to the caller.
+  void RestoreBefore(const StepAction& undone);
 
   // Where a clue's items sit on the board, worked out once per clue so the checks and
   // the hint engine need no map lookups. Clues naming items off the board (possible
@@ -242,7 +266,7 @@ class LogicGrid {
   CellStateMap cellState;
   std::vector<ClueState> clueState;
   std::vector<Clue> clueList;
-  std::vector<StepAction> undoStack;  // top at the back
+  MoveHistory<StepAction> history;
   int countCategory = 0;
   int countItem = 0;
   AnswerMatrix answerGroup;
@@ -267,5 +291,7 @@ class LogicGrid {
   std::vector<int> colMatches;
   void ZeroInferGrid();
 };
+
+extern template class MoveHistory<LogicGrid::StepAction>;
 
 }  // namespace LogicPuzzle

@@ -28,6 +28,18 @@ void LogicGrid::Hint::AddReason(CategoryItem v1, CellState cell, CategoryItem v2
 
 namespace {
 
+// A hint's moves as one undo step, closed also when a move throws.
+class OneStep {
+ public:
+  explicit OneStep(LogicGrid& board) : board_(board) { board_.BeginStep(); }
+  ~OneStep() { board_.EndStep(); }
+  OneStep(const OneStep&) = delete;
+  OneStep& operator=(const OneStep&) = delete;
+
+ private:
+  LogicGrid& board_;
+};
+
 std::string StringOf(const JsonObject& o, std::string_view key) {
   const JsonValue* v = o.Find(key);
   if (v == nullptr) return {};
@@ -350,7 +362,9 @@ void LogicGrid::ExecHint(const Hint& hint) {
   } else {
     throw Orvek::Utility::ArgumentOutOfRangeError("Specified argument was out of the range of valid values.", "hint");
   }
-  SetCellState(GetCrossPosition(hint.ci1, hint.ci2), state);
+  const GridPos cell = GetCrossPosition(hint.ci1, hint.ci2);
+  OneStep step(*this);
+  SetCellState(cell, state);
 }
 
 std::vector<LogicGrid::StepAction> LogicGrid::DoHint(const std::optional<Hint>& hint) {
@@ -358,7 +372,9 @@ std::vector<LogicGrid::StepAction> LogicGrid::DoHint(const std::optional<Hint>& 
   CellState state = CellState::None;
   if (hint->hint == Hint::HintType::XCheck) state = CellState::XCheck;
   if (hint->hint == Hint::HintType::VCheck) state = CellState::VCheck;
-  return {SetCellState(GetCrossPosition(hint->ci1, hint->ci2), state)};
+  const GridPos cell = GetCrossPosition(hint->ci1, hint->ci2);
+  OneStep step(*this);
+  return {SetCellState(cell, state)};
 }
 
 int LogicGrid::TryClear() {

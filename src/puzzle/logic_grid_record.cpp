@@ -34,10 +34,11 @@ LogicGrid::LogicGrid(const JsonObject& data) {
   playTime = JsonOperation::getFloat(record, "time", 0.0f);
   auto undo = JsonOperation::getList(record, "undo");
   if (!undo) return;
+  // Steps are not saved: each restored entry undoes on its own.
   for (const JsonValue& element : *undo) {
     StepAction entry(JsonOperation::objectToInt(element, 0));
     ApplyRecordedEntry(entry);
-    undoStack.push_back(entry);
+    history.Record(entry);
   }
 }
 
@@ -71,9 +72,9 @@ JsonObject LogicGrid::SerializeDictionary() const {
   JsonArray clues;
   for (const Clue& clue : clueList) clues.Add(JsonValue(clue.ToString()));
   record.Set("clue", JsonValue(clues));
-  if (!undoStack.empty()) {
+  if (!History().empty()) {
     JsonArray undo;
-    for (const StepAction& entry : undoStack) undo.Add(JsonValue(entry.Serialize()));
+    for (const StepAction& entry : History()) undo.Add(JsonValue(entry.Serialize()));
     record.Set("undo", JsonValue(undo));
   }
   if (playTime > 0) record.Set("time", JsonValue(playTime));
