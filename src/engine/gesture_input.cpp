@@ -1,0 +1,55 @@
+#include "engine/gesture_input.h"
+
+#include "engine/services.h"
+#include "engine/ui_element.h"
+#include "engine/ui_event_system.h"
+
+namespace Orvek::Platform {
+
+bool PointerInput::Feed(const PointerEvent& event) {
+  return Deliver(recognizer_.Feed(event, Ui::ScreenSize().y));
+}
+
+bool PointerInput::Advance(double now) { return Deliver(recognizer_.Advance(now)); }
+
+bool PointerInput::Reset() { return Deliver(recognizer_.Reset()); }
+
+bool PointerInput::Deliver(const std::vector<Gesture>& gestures) {
+  bool acted = false;
+  for (const Gesture& g : gestures) {
+    using Kind = Gesture::Kind;
+    if (g.kind == Kind::SecondaryRelease) {
+      Pointer::SetSecondaryHeld(false);
+      acted = true;
+      continue;
+    }
+    EventSystem* es = EventSystem::Current();
+    if (!es) continue;
+    switch (g.kind) {
+      case Kind::Press: es->PointerDown(g.point); break;
+      case Kind::Tap: es->PointerUp(g.point); break;
+      // A release far off the screen lets the press go without clicking.
+      case Kind::Cancel: es->PointerUp({-1e9f, -1e9f}); break;
+      case Kind::DragBegin:
+        es->BeginDrag(g.start);
+        es->DragTo(g.point);
+        break;
+      case Kind::DragMove: es->DragTo(g.point); break;
+      case Kind::DragEnd: es->EndDrag(); break;
+      case Kind::SecondaryPress:
+        // Held first: a stroke across cells starts from the one the click marks.
+        Pointer::SetSecondaryHeld(true);
+        es->SecondaryTapAt(g.point);
+        break;
+      case Kind::LongPress:
+      case Kind::PinchBegin:
+      case Kind::PinchMove:
+      case Kind::PinchEnd:
+      case Kind::SecondaryRelease: continue;
+    }
+    acted = true;
+  }
+  return acted;
+}
+
+}  // namespace Orvek::Platform
