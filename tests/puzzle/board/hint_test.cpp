@@ -196,7 +196,7 @@ TEST(InferHintTest, SolvedBoardHasNoHint) {
   EXPECT_FALSE(g.GetHint());
 }
 
-TEST(ApplyHintTest, DoHintRemovesWrongMarksAndPlacesTheRest) {
+TEST(ApplyHintTest, DoHintRemovesWrongMarksAsAStepOfItsOwnAndPlacesTheRest) {
   LogicGrid g(SmallAnswer());
   Mark(g, "B4", "c7", CS::XCheck);
   auto miss = g.GetHint();
@@ -205,7 +205,13 @@ TEST(ApplyHintTest, DoHintRemovesWrongMarksAndPlacesTheRest) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].type, LogicGrid::StepAction::ActionType::NoneCheck);
   EXPECT_EQ(g.GetCellState(Cell(g, "B4", "c7")), CS::None);
-  EXPECT_TRUE(g.History().size() == 1u);  // merged with the wrong mark
+  // The wrong mark stays in the history; undoing the hint gives it back.
+  ASSERT_EQ(g.History().size(), 2u);
+  EXPECT_EQ(g.History().back(), entries[0]);
+  EXPECT_EQ(g.UndoStep(), entries);
+  EXPECT_EQ(g.GetCellState(Cell(g, "B4", "c7")), CS::XCheck);
+  EXPECT_EQ(g.RedoStep(), entries);
+  EXPECT_EQ(g.GetCellState(Cell(g, "B4", "c7")), CS::None);
 
   EXPECT_TRUE(g.DoHint(std::nullopt).empty());
   g.DoHint(LogicGrid::Hint(HT::VCheck, CategoryItem("B4"), CategoryItem("c7")));

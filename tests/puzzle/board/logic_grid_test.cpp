@@ -169,17 +169,23 @@ TEST(InferenceMatrixTest, StaysAPureFunctionOfTheMarksThroughMovesAndUndo) {
   }
 }
 
-TEST(MovesTest, ConsecutiveMovesOnOneCellShareOneUndoStep) {
+TEST(MovesTest, EachMoveOnOneCellIsAnEntryOfItsOwn) {
   LogicGrid g(SmallAnswer());
-  auto first = g.SetCellState(GridPos(1, 0, 0, 0), CS::XCheck);
+  const GridPos a(1, 0, 0, 0);
+  auto first = g.SetCellState(a, CS::XCheck);
   EXPECT_EQ(first.Serialize(), 10001);
-  auto second = g.SetCellState(GridPos(1, 0, 0, 0), CS::VCheck);
+  auto second = g.SetCellState(a, CS::VCheck);
   EXPECT_EQ(second.type, AT::VCheck);
-  ASSERT_EQ(g.History().size(), 1u);
+  ASSERT_EQ(g.History(), (std::vector<LogicGrid::StepAction>{first, second}));
   auto undone = g.Undo();
   ASSERT_TRUE(undone);
   EXPECT_EQ(*undone, second);
-  EXPECT_EQ(g.GetCellState(GridPos(1, 0, 0, 0)), CS::None);
+  EXPECT_EQ(g.GetCellState(a), CS::XCheck);  // the mark before, not the one before the run
+  EXPECT_EQ(g.GetInferGrid(a), 2);
+  undone = g.Undo();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(*undone, first);
+  EXPECT_EQ(g.GetCellState(a), CS::None);
   EXPECT_TRUE(g.History().empty());
   EXPECT_FALSE(g.Undo());
 }

@@ -59,20 +59,20 @@ TEST(GameRecordTest, NewGameHasOnlyThePuzzleAndLevel) {
   EXPECT_EQ(record.At("clue").AsArray()[1].AsString(), "B2<_c5");
 }
 
-TEST(GameRecordTest, RestoringReplaysHistoryMarksClueMarksAndTime) {
+TEST(GameRecordTest, RestoringReplaysEveryMoveMarksClueMarksAndTime) {
   LogicGrid g(1, PuzzleData(SmallAnswer(), Clues({"A1==B3", "B2<_c5"})));
   Mark(g, "A1", "B1", CS::XCheck);
   Mark(g, "A1", "B3", CS::VCheck);
   g.SetClueState(CL::Used, 0);
   Mark(g, "A1", "B1", CS::VCheck);  // same cell again, not consecutive
   Mark(g, "c5", "A2", CS::XCheck);
-  Mark(g, "c5", "A2", CS::None);
+  Mark(g, "c5", "A2", CS::None);  // consecutive: two entries all the same
   g.UpdateTime(75.5f);
 
   JsonObject record = g.SerializeDictionary();
   EXPECT_EQ(record.Keys(), (std::vector<std::string>{"level", "mtx", "clue", "undo", "time"}));
   EXPECT_EQ(record.At("time").Type(), JsonType::Float);
-  EXPECT_EQ(UndoList(record), (std::vector<int>{10001, 10202, 4, 10002, 20210}));
+  EXPECT_EQ(UndoList(record), (std::vector<int>{10001, 10202, 4, 10002, 20211, 20210}));
 
   LogicGrid r(record);
   EXPECT_EQ(r.GetLevel(), 1);
@@ -104,6 +104,40 @@ TEST(GameRecordTest, RestoringReplaysHistoryMarksClueMarksAndTime) {
     EXPECT_EQ(r.GetClueState(0), g.GetClueState(0));
   }
   EXPECT_FALSE(r.Undo());
+}
+
+TEST(GameRecordTest, RestoredEntriesUndoOneAtATime) {
+  LogicGrid g(1, PuzzleData(SmallAnswer(), Clues({"A1==B3", "B2<_c5"})));
+  g.BeginStep();  // a stroke: one step while played
+  Mark(g, "A1", "B1", CS::XCheck);
+  Mark(g, "A1", "B2", CS::XCheck);
+  g.EndStep();
+  g.SetClueState(CL::Used, 0);
+  Mark(g, "A1", "B3", CS::VCheck);
+  Mark(g, "A1", "B3", CS::XCheck);  // an exclusion over the match
+  Mark(g, "A2", "B2", CS::XCheck);
+  g.UndoStep();  // kept to redo here, but not saved
+
+  LogicGrid r(g.SerializeDictionary());
+  EXPECT_EQ(r.History(), g.History());
+  EXPECT_EQ(r.StepCount(), r.History().size());
+  EXPECT_FALSE(r.CanRedo());
+  EXPECT_TRUE(r.RedoStep().empty());
+
+  const auto undone = r.UndoStep();
+  ASSERT_EQ(undone.size(), 1u);
+  EXPECT_EQ(undone[0], g.History().back());
+  EXPECT_EQ(r.GetCellState(Cell(r, "A1", "B3")), CS::VCheck);  // the match is back after a restart
+  EXPECT_EQ(r.GetInferGrid(Cell(r, "A1", "B4")), 3);
+  // Entry by entry, as the board that was written undoes them one at a time.
+  g.Undo();
+  while (auto e = g.Undo()) {
+    auto f = r.UndoStep();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0], *e);
+    EXPECT_EQ(Testing::ViewOf(r), Testing::ViewOf(g));
+  }
+  EXPECT_FALSE(r.CanUndo());
 }
 
 TEST(GameRecordTest, ReplayDoesNotMergeAndAppliesEntriesAsTheyAre) {
