@@ -2,6 +2,7 @@
 # The game in a browser. `bash scripts/web.sh` builds into build-web/site/ and serves
 # it on http://127.0.0.1:8080/ (PORT and HOST change that); `bash scripts/web.sh build`
 # only builds; `bash scripts/web.sh test` builds and plays it in headless Chromium.
+# BUILD_WEB_DIR chooses the build folder (build-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -23,21 +24,22 @@ targets=(logicgrid-web)
 [ "${1:-}" = "test" ] && targets+=(logicgrid-cli)
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
-rm -rf "$SITE"
-mkdir -p "$SITE/icons"
-cp web/index.html web/main.js web/manifest.webmanifest "$SITE/"
-cp web/icons/*.png "$SITE/icons/"
-cp "$BUILD"/bin/logicgrid.{js,wasm,data} "$BUILD/linebreak.js" "$SITE/"
-# The service worker's cache is named after the build, so a new build replaces it.
-version=$(find "$SITE" -type f | sort | xargs cat | sha256sum | cut -c1-16)
-sed "s/@VERSION@/$version/" web/sw.js >"$SITE/sw.js"
-echo "Built $SITE (version $version)"
+# The page's files as built go to $BUILD/stage; web/make_site.mjs names the code and
+# data after their content, writes the service worker's list and precompresses.
+STAGE=$BUILD/stage
+rm -rf "$STAGE"
+mkdir -p "$STAGE/icons"
+cp web/index.html web/manifest.webmanifest web/sw.js "$STAGE/"
+# The sounds are made on the page: their code goes first in main.js.
+cat web/sounds.js web/main.js >"$STAGE/main.js"
+cp web/icons/*.png "$STAGE/icons/"
+cp "$BUILD"/bin/logicgrid.{js,wasm,data} "$BUILD/linebreak.js" "$STAGE/"
+node web/make_site.mjs "$STAGE" "$SITE"
 
 case "${1:-}" in
   build) exit 0 ;;
-  test) LOGICGRID_WEB_SITE="$PWD/$SITE" exec node --test tests/web/ ;;
+  test) LOGICGRID_WEB_SITE="$PWD/$SITE" LOGICGRID_WEB_STAGE="$PWD/$STAGE" \
+          LOGICGRID_WASM_CLI="$PWD/$BUILD/bin/logicgrid-cli.js" exec node --test tests/web/ ;;
 esac
-HOST=${HOST:-127.0.0.1}
-PORT=${PORT:-8080}
-echo "Serving the game on http://$HOST:$PORT/ (Ctrl+C stops)"
-exec python3 -m http.server "$PORT" --bind "$HOST" --directory "$SITE"
+# As a static host would serve it: precompressed, with caching and MIME types set.
+exec node web/serve.mjs "$SITE" "${PORT:-8080}" "${HOST:-127.0.0.1}"

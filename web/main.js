@@ -1,8 +1,12 @@
-// Starts the game on the page: checks what the browser has, loads the build, waits for
-// the fonts and sprites, then hands the canvas, input, resizing, the back gesture and
-// pausing to the game (src/backends/web/).
+// Starts the game on the page: checks what the browser has, loads the build, makes the
+// sounds, waits for the fonts and sprites, then hands the canvas, input, resizing, the
+// back gesture and pausing to the game (src/backends/web/). Keeps the offline copy and
+// tells the player when a new build is ready.
 'use strict';
 (function () {
+  // This build's files by their plain names (web/make_site.mjs fills it in): the names
+  // carry the content's hash, so no cache can mix two builds.
+  const BUILD = @FILES@;
   const canvas = document.getElementById('game');
   const status = document.getElementById('status');
   const message = document.getElementById('message');
@@ -39,6 +43,7 @@
 
   const params = new URLSearchParams(location.search);
   const lang = params.get('lang');
+  const worker = 'serviceWorker' in navigator && location.protocol !== 'file:' ? navigator.serviceWorker : null;
 
   function devicePixels() {
     const dpr = window.devicePixelRatio || 1;
@@ -57,6 +62,7 @@
     fontFaces: (ja) => ja ? '"Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Noto Sans", sans-serif'
                           : '"Noto Sans", "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", sans-serif',
     resourceRoot: '/resources',
+    locateFile: (name, prefix) => (prefix || '') + (BUILD[name] || name),
     // ?lang=en|jp chooses; otherwise the browser's language.
     language: lang === 'jp' || lang === 'ja' ? 'ja' : lang === 'en' ? 'en'
       : (navigator.language || 'en').toLowerCase().split('-')[0],
@@ -71,6 +77,9 @@
         stats.navigationToReadyMs = performance.now();
         status.hidden = true;
         document.body.dataset.ready = '1';
+        // The offline copy is fetched once the game runs, so the first start does not
+        // share its bandwidth (and the copy finds these files in the HTTP cache).
+        if (worker) setTimeout(keepOffline, 0);
       }
     },
     onRuntimeInitialized() {
@@ -91,6 +100,9 @@
 
   function start() {
     mark('fontsAndSprites');
+    const FS = Module.FS;
+    try { FS.mkdir('/resources/Sounds'); } catch (e) { /* already there */ }
+    for (const [name, bytes] of Object.entries(sounds())) FS.writeFile('/resources/Sounds/' + name, bytes);
     const [w, h] = devicePixels();
     Module.callMain([]);
     mark('main');
@@ -190,17 +202,80 @@
     lib.audio.resume();
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e));
+  // The page speaks the game's language (screen readers, the browser's translation offer).
+  document.documentElement.lang = Module.language === 'ja' ? 'ja' : 'en';
+
+  // A new build: the service worker (sw.js) installs it whole beside the running one and
+  // waits; the page offers to restart into it, and the next start takes it anyway.
+  const updateBox = document.getElementById('update');
+  const UPDATE_TEXT = Module.language === 'ja'
+    ? ['新しいバージョンがあります。', '再起動', 'あとで']
+    : ['A new version is ready.', 'Restart', 'Later'];
+  let switching = false;
+  function switchTo(waiting) {
+    if (switching) return;
+    switching = true;
+    worker.addEventListener('controllerchange', () => location.reload());
+    waiting.postMessage('activate');
+  }
+  function offerUpdate(reg) {
+    // The first install replaces nothing; only a build beside a running one is news.
+    if (!reg.waiting || !worker.controller || updateBox.dataset.shown) return;
+    updateBox.dataset.shown = '1';
+    const [text, now, later] = UPDATE_TEXT;
+    document.getElementById('update-text').textContent = text;
+    const nowButton = document.getElementById('update-now'), laterButton = document.getElementById('update-later');
+    nowButton.textContent = now;
+    laterButton.textContent = later;
+    nowButton.onclick = () => {
+      // The game saves on pause; the reload would do it too, this makes it first.
+      if (started) Module._web_pause(1);
+      switchTo(reg.waiting);
+    };
+    laterButton.onclick = () => { updateBox.hidden = true; };
+    updateBox.hidden = false;
+    document.body.dataset.update = 'ready';
+  }
+  function keepOffline() {
+    worker.register('sw.js').then((reg) => {
+      offerUpdate(reg);
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offerUpdate(reg); });
+      });
+      // A page left open for days still hears of a new build when it comes back.
+      document.addEventListener('visibilitychange', () => { if (!document.hidden) reg.update().catch(() => {}); });
+      window.logicgrid.checkForUpdate = () => reg.update();
+    }, (e) => console.warn('No offline copy: ' + e));
   }
 
   // Both download at once and run in this order: the game asks the line breaker from
   // its first layout on.
-  for (const src of ['linebreak.js', 'logicgrid.js']) {
-    const script = document.createElement('script');
-    script.src = src;
-    script.async = false;
-    script.onerror = () => fail('The game could not be loaded. Check the connection and try again.', true);
-    document.body.appendChild(script);
+  function load() {
+    for (const src of ['linebreak.js', 'logicgrid.js']) {
+      const script = document.createElement('script');
+      script.src = BUILD[src];
+      script.async = false;
+      script.onerror = () => fail('The game could not be loaded. Check the connection and try again.', true);
+      document.body.appendChild(script);
+    }
   }
+  // The clips are made while the build downloads (web/sounds.js).
+  let clips = null;
+  const sounds = () => clips || (clips = logicgridSounds());
+
+  // A build that finished installing while the last page was open is this start's:
+  // the page reloads under it before loading anything (a few seconds at most; past
+  // that the game starts on the build it has).
+  const waiting = worker && worker.controller
+    ? worker.getRegistration().then((reg) => (reg && reg.waiting) || null, () => null) : Promise.resolve(null);
+  waiting.then((w) => {
+    if (!w) {
+      load();
+      setTimeout(sounds, 0);
+      return;
+    }
+    switchTo(w);
+    setTimeout(() => { if (!started) { load(); sounds(); } }, 3000);
+  });
 })();

@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { createSiteServer } from '../../web/serve.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const site = path.resolve(process.env.LOGICGRID_WEB_SITE || path.join(here, '../../build-web/site'));
@@ -15,32 +15,25 @@ const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export const GRID = 'Main/Root/InGame/Board/Viewport/Grid';
 
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-  return http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p));
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404).end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
-    });
-  });
-}
+export const siteDir = site;
+export const stageDir = path.resolve(process.env.LOGICGRID_WEB_STAGE || path.join(site, '../stage'));
 
-// The site on a free local port and a headless browser: { origin, browser, close() }.
-export async function startSite() {
-  assert.ok(fs.existsSync(path.join(site, 'logicgrid.wasm')), 'no build in ' + site + ': run scripts/web.sh build');
-  const server = serve(site).listen(0, '127.0.0.1');
+// The site on a free local port (served as scripts/web.sh serves it) and a headless
+// browser: { origin, browser, server, close() }; server.options.root may be changed
+// to serve another build.
+export async function startSite(root = site) {
+  assert.ok(fs.existsSync(path.join(root, 'sw.js')), 'no build in ' + root + ': run scripts/web.sh build');
+  const options = { root };
+  const server = createSiteServer(options).listen(0, '127.0.0.1');
+  server.options = options;
   await new Promise((r) => server.once('listening', r));
-  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   const browser = await puppeteer.launch({ executablePath: browserPath, headless: true,
-    args: root ? ['--no-sandbox'] : [] });
+    args: asRoot ? ['--no-sandbox'] : [] });
   return {
     origin: 'http://127.0.0.1:' + server.address().port,
     browser,
+    server,
     close: async () => { await browser.close(); server.close(); },
   };
 }
