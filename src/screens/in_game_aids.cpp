@@ -17,6 +17,7 @@
 #include "puzzle/difficulty.h"
 #include "puzzle/puzzle_code.h"
 #include "screens/binding_color.h"
+#include "screens/board_view.h"
 #include "screens/in_game_view_controller.h"
 #include "screens/scroll_cue.h"
 #include "screens/stretched_image.h"
@@ -132,9 +133,8 @@ void InGameAids::CopyCode() {
 
 void InGameAids::Refresh() {
   LogicGrid* board = screen_.logicGrid.get();
-  GameObject* outer = screen_.OuterGrid();
-  GameObject* clues = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
-  if (board == nullptr || outer == nullptr) return;
+  const BoardView* view = screen_.View();
+  if (board == nullptr || view == nullptr) return;
   std::set<int> cells;  // hash codes
   std::set<int> flagged;
   if (ConflictsShown()) {
@@ -147,26 +147,23 @@ void InGameAids::Refresh() {
   const int n = board->CountItem();
   for (int vcat = 0; vcat < C - 1; ++vcat) {
     for (int hcat = vcat + 1; hcat < C; ++hcat) {
-      GameObject* grid = outer->Find("MT" + std::to_string(vcat) + std::to_string(hcat));
-      if (grid == nullptr) continue;
       for (int vidx = 0; vidx < n; ++vidx) {
         for (int hidx = 0; hidx < n; ++hidx) {
-          GameObject* cell = grid->Find("C" + std::to_string(vidx) + std::to_string(hidx));
+          const GridPos pos(hcat, vcat, hidx, vidx);
+          GameObject* cell = view->Cell(pos);
           if (cell == nullptr) continue;
-          const bool on = cells.count(GridPos(hcat, vcat, hidx, vidx).GetHashCode()) > 0;
+          const bool on = cells.count(pos.GetHashCode()) > 0;
           if (on) Overlay(cell, kOutline, "Sprites/conflict_frame", kWarningColor);
           Show(cell, kOutline, on);
         }
       }
     }
   }
-  if (clues == nullptr) return;
   for (int no = 0; no < board->CountClue(); ++no) MarkClue(no, kOutline, kWarningColor, flagged.count(no) > 0, true);
 }
 
 void InGameAids::MarkClue(int no, const char* child, const char* colorAsset, bool on, bool sign) {
-  GameObject* clues = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
-  GameObject* line = clues ? clues->Find("CL" + std::to_string(no)) : nullptr;
+  GameObject* line = screen_.View() ? screen_.View()->ClueLine(no) : nullptr;
   if (line == nullptr) return;
   if (on) {
     // A flag is a warning sign at the line's right edge; a highlight fills the line.
@@ -188,7 +185,7 @@ void InGameAids::ShowCitedClue(const LogicGrid::Hint& hint) {
   if (citedClue_ < 0) return;
   MarkClue(citedClue_, "Cited", kHighlightColor, true, false);
   // Room below the last clue, so even the last one can rise to the top of the list.
-  GameObject* content = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
+  GameObject* content = screen_.View() ? screen_.View()->ClueList() : nullptr;
   GameObject* viewport = content ? content->Parent() : nullptr;
   auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
   if (content != nullptr && viewRect != nullptr) {
@@ -207,14 +204,14 @@ void InGameAids::ShowCitedClue(const LogicGrid::Hint& hint) {
 
 void InGameAids::ClearCitedClue() {
   if (citedClue_ >= 0) MarkClue(citedClue_, "Cited", kHighlightColor, false, false);
-  GameObject* content = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
+  GameObject* content = screen_.View() ? screen_.View()->ClueList() : nullptr;
   if (GameObject* spacer = content ? content->Find(kSpacer) : nullptr) spacer->SetActive(false);
   citedClue_ = -1;
 }
 
 void InGameAids::ScrollClueIntoView(int no) {
-  GameObject* content = screen_.CEntry ? screen_.CEntry->Parent() : nullptr;
-  GameObject* line = content ? content->Find("CL" + std::to_string(no)) : nullptr;
+  GameObject* content = screen_.View() ? screen_.View()->ClueList() : nullptr;
+  GameObject* line = screen_.View() ? screen_.View()->ClueLine(no) : nullptr;
   GameObject* viewport = content ? content->Parent() : nullptr;
   auto* scroll = viewport && viewport->Parent() ? viewport->Parent()->GetComponent<Platform::ScrollView>() : nullptr;
   auto* lineRect = line ? line->GetComponent<Platform::RectTransform>() : nullptr;

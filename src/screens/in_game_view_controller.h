@@ -1,26 +1,24 @@
 #pragma once
 // The screen a puzzle is played on. On entering its stack it continues the saved game
 // ("continue"), plays a board record handed to it ({"data": record}) or starts a new
-// puzzle of a level ({"lv": level}); it then builds the board view from the first row
-// title, column title, sub-grid and clue line of its template, which serve as the
-// originals of all the others. Taps on cells and clues go to the board, and only the
-// sub-grid of the changed cell is redrawn. It keeps the play clock, offers undo and
-// hints, opens the result screen when the board is solved and saves the game when the
-// application pauses or quits.
+// puzzle of a level ({"lv": level}); it then builds the board view and shows each move
+// the board makes: only the sub-grid of a changed cell is redrawn. It offers undo, redo
+// (both whole steps of the board's history) and hints, opens the result screen when
+// the board is solved and saves the game when the application pauses or quits.
 //
-// Board view names (n = categories - 1, m = items): row titles "VT0".."VT{n-1}", column
-// titles "HT{n}".."HT1" from left to right, sub-grids "MT{v}{h}" (v < h) and
-// placeholders "E{v}{h}" in the outer grid, cells "C{r}{c}" with the mark image
-// "Check", clue lines "CL{no}" with the number label "No". Every index is one digit.
+// It is the component the template names, and holds the parts that do the work: the
+// board view (BoardView: which object is which cell, label or clue line, and drawing
+// the marks), the input (BoardInput: taps, keys, strokes, hover), the hint's
+// presentation (HintPresenter), the clock and the saved game (GameClock), the aids
+// (InGameAids) and the arrangement for the window (InGameLayout, a component beside it).
 //
-// Ownership: owned by its scene object. The board is shared with the result and
-// new-game screens it is handed to; the template references are borrowed from the
-// screen's own tree. Main thread only.
+// Ownership: owned by its scene object; owns its parts. The board is shared with the
+// result and new-game screens it is handed to; the template references are borrowed
+// from the screen's own tree. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/fields.h"
@@ -31,10 +29,12 @@
 #include "puzzle/logic_grid.h"
 #include "screens/ad_flow.h"
 #include "screens/binding_color_asset.h"
-#include "screens/board_cursor.h"
+#include "screens/board_view.h"
 
 namespace LogicPuzzle {
 
+class BoardInput;
+class HintPresenter;
 class InGameAids;
 
 class InGameViewController : public Orvek::TweenViewController, public AdFlowScreen {
@@ -77,7 +77,6 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   // Empty: the build's video-ad game id.
   std::string videoAdsGameId;
   std::string videoAdsPlacementId = AdFlow::kRewardedVideoPlacement;
-  std::unordered_map<GridPos, Orvek::Platform::Ref<Image>> cellImage;
   std::shared_ptr<LogicGrid> logicGrid;
 
   // Ad requests of the process (kept by the ad flow).
@@ -93,14 +92,12 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // ---- controls
   void OnMCell(GameObject* btn);
-  // Right-click on a cell: an exclusion mark, or none when it has one. Held and dragged,
-  // the button does the same to every cell it crosses that is as the first one was
-  // (a row of exclusions painted, or cleared), never touching a match; the stroke undoes
-  // as one.
+  // Right-click on a cell, and a right-button stroke (BoardInput::SecondaryTap).
   void OnMCellSecondary(GameObject* btn);
   void OnClue(GameObject* btn);
+  // Takes back the board's last step (a move, a stroke, a hint) and fades its cells.
   void OnUndo();
-  // Makes the last undone move again (Ctrl+Y, Ctrl+Shift+Z); any other move since the
+  // Makes the last undone step again (Ctrl+Y, Ctrl+Shift+Z); any other move since the
   // undo drops what was undone.
   void OnRedo();
   void OnHint();
@@ -111,16 +108,23 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // ---- the board view
   void Setup(std::shared_ptr<LogicGrid> lg);
-  void SetCategoryName(GameObject* obj, int n);
-  void SetClueText(GameObject* obj, int id);
+  // Null before Setup.
+  BoardView* View() const noexcept { return view_.get(); }
   // The mark image of a cell (made on first use when the cell has none); null when the
   // cell is not on the board view.
   Image* GetCellImage(GridPos mpos);
   // Redraws the sub-grid of pos; the cell pos fades over time seconds when time > 0.
   void ChangeCell(GridPos pos, float time);
   void SetCell(GridPos pos, LogicGrid::CellState stat);
+  // One move on a cell, as a tap makes it: the click, then the board.
+  void PlayCell(GridPos pos, LogicGrid::CellState stat);
+  // Marks clue no used, or unused when it is, with the click.
+  void ToggleClue(int no);
   void SetClueStateDisp(int no, LogicGrid::ClueState stat);
   void DoStep(const std::optional<LogicGrid::StepAction>& act, float time);
+  // Shows the entries an undo, a redo or a hint returned: cells fade over time seconds
+  // (scrolled to first when scroll), then the checks run once.
+  void ShowSteps(const std::vector<LogicGrid::StepAction>& steps, float time, bool scroll);
   // Opens the result screen for a solved board; pulses the hint button while the
   // board is full but not solved.
   void ClearCheck();
@@ -130,6 +134,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void SetHintCount(std::int32_t count) override;
   static Orvek::Platform::Rect RectRransformToScreenRect(const Orvek::Platform::RectTransform& rt);
   void SaveData();
+  // The hint card's action: the board applies the hint and the view shows it.
+  void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
+  static void Click();
   // Replaces the board by the record in a text asset; the view is not rebuilt.
   void Load(const std::string& path);
 
@@ -145,18 +152,18 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   // The code, difficulty, conflict check, cited clue and statistics; null before entry.
   InGameAids* Aids() const noexcept { return aids_.get(); }
 
-  // ---- keyboard and pointer
+  // ---- keyboard and pointer (BoardInput)
   // The cell the keys work on; it starts at the top-left cell and follows taps and
   // clicks. Tab moves the keys to the clue list, where a clue is selected.
-  GridPos CursorPos() const noexcept { return cursor_ ? cursor_->Pos() : GridPos(); }
-  bool ClueFocus() const noexcept { return clueFocus_; }
-  int ClueCursor() const noexcept { return clueCursor_; }
+  GridPos CursorPos() const noexcept;
+  bool ClueFocus() const noexcept;
+  int ClueCursor() const noexcept;
   // Whether the cursor's ring shows: from the first key the board takes until the next
   // tap or click, so a finger or a mouse alone never sees it.
-  bool CursorShown() const noexcept { return cursorShown_; }
+  bool CursorShown() const noexcept;
   // The cell the pointer is over, whose row and column are highlighted; none when off
   // the board. It follows the board when the board scrolls under a still pointer.
-  std::optional<GridPos> HoverPos() const noexcept { return hoverPos_; }
+  std::optional<GridPos> HoverPos() const noexcept;
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
@@ -171,70 +178,15 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
  private:
   std::unique_ptr<AdFlow> adFlow_;
   std::unique_ptr<InGameAids> aids_;
-  // The cell pulsed for the open hint and the colour it had before.
-  Orvek::Platform::Ref<TweenColor> brinkTween_;
-  Orvek::Platform::Ref<Orvek::Platform::Graphic> brinkGraphic_;
-  Orvek::Utility::Rgba brinkColor_{1, 1, 1, 1};
-
-  std::optional<BoardCursor> cursor_;
-  bool clueFocus_ = false;
-  bool cursorShown_ = false;
-  int clueCursor_ = 0;
-  Orvek::Platform::Ref<GameObject> cellRing_;
-  Orvek::Platform::Ref<GameObject> clueRing_;
-  std::optional<Orvek::Platform::Vec2> lastPointer_;
-  // Where the outer grid was on screen when the hover was last worked out.
-  std::optional<Orvek::Platform::Vec2> lastGridOrigin_;
-  std::optional<GridPos> hoverPos_;
-  std::vector<Orvek::Platform::Ref<GameObject>> hoverMarks_;
-  Orvek::Platform::Ref<GameObject> clueHover_;
-  // A right-button stroke: what it does to a cell (from its first), the last cell and
-  // the pointer's last point.
-  struct Stroke {
-    LogicGrid::CellState from, to;
-    GridPos last;
-    Orvek::Platform::Vec2 point;
-    int moves = 0;  // made so far, the first click's included
-  };
-  std::optional<Stroke> stroke_;
-  // Moves that undo as one (a stroke's): the history's length after them, and how many.
-  struct MoveGroup {
-    std::size_t end;
-    int moves;
-  };
-  std::vector<MoveGroup> groups_;
-  // Undone actions (one move, or a stroke's moves last first), last undone last; any
-  // other move clears them.
-  std::vector<std::vector<LogicGrid::StepAction>> redo_;
-  bool replaying_ = false;  // an undo or a redo is being shown
-  void FollowStroke();
-  void EndStroke();
-  std::optional<GridPos> CellAt(Orvek::Platform::Vec2 screenPoint) const;
+  std::unique_ptr<BoardView> view_;
+  std::unique_ptr<BoardInput> input_;
+  std::unique_ptr<HintPresenter> hints_;
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
-  // The board position of a tapped cell that is in view; none otherwise.
-  std::optional<GridPos> TappedCell(GameObject* btn) const;
-  // One move on a cell, as a tap makes it: the click, then the board.
-  void PlayCell(GridPos pos, LogicGrid::CellState stat);
-  // A tap or click on a cell: closes an open hint, or moves the cursor there and gives
-  // the cell the next state.
-  void MarkTapped(GameObject* btn, LogicGrid::CellState (*next)(LogicGrid::CellState));
-  void HandleKeys();
-  void MoveCursor(GridPos pos);
-  void MoveClueCursor(int no);
-  // Shows or hides the ring of whichever has the keys (the board or the clue list).
-  void ShowCursor(bool shown);
-  // Marks clue no used, or unused when it is.
-  void ToggleClue(int no);
-  void UpdateHover();
-  void SetHover(std::optional<GridPos> pos);
-  // A light wash under the clue line the mouse is over (null: none).
-  void SetClueHover(GameObject* line);
-  GameObject* MakeRing(const char* name);
-  void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
+  // The marks' sprites and colours from the template's fields.
+  BoardView::MarkStyle MarkStyle() const;
   // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.
   void SwapForRecord(Orvek::Utility::JsonObject record, const std::string& code = {}, bool fresh = false);
-  GameObject* FindCell(GridPos pos) const;
 };
 
 }  // namespace LogicPuzzle

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/headless/headless_engine.h"
 #include "engine/services.h"
+#include "engine/templates.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_scroll_view.h"
 #include "ingame_fixture.h"
-#include "platform/settings.h"
-#include "engine/headless/headless_engine.h"
-#include "engine/templates.h"
 #include "platform/resource_store.h"
+#include "platform/settings.h"
 #include "screens/enter_code_view_controller.h"
 #include "screens/tooltip.h"
 #include "storage/text_data.h"
@@ -135,8 +135,10 @@ TEST_F(InputTest, KeysMarkClearUndoAndReachTheClues) {
   EXPECT_EQ(game.logicGrid->GetClueState(1), ClueState::Used);
   EXPECT_EQ(game.CEntry->Parent()->Find("CL1/ClueCursor")->ActiveSelf(), true);
   const int last = game.logicGrid->CountClue() - 1;
-  for (const auto& [key, clue] : std::vector<std::pair<int, int>>{
-           {Key::End, last}, {Key::PageUp, std::max(0, last - 8)}, {Key::Home, 0}, {Key::PageDown, std::min(8, last)}}) {
+  for (const auto& [key, clue] : std::vector<std::pair<int, int>>{{Key::End, last},
+                                                                  {Key::PageUp, std::max(0, last - 8)},
+                                                                  {Key::Home, 0},
+                                                                  {Key::PageDown, std::min(8, last)}}) {
     Press(key);
     EXPECT_EQ(game.ClueCursor(), clue) << "after key " << key;
   }
@@ -287,7 +289,9 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
   ASSERT_TRUE(lit(line));
   GameObject* wash = line->Find("Hover");
   EXPECT_TRUE(wash->GetComponent<Orvek::Platform::Image>()->BehindParent());
-  auto corners = [](const GameObject* o) { return o->GetComponent<Orvek::Platform::RectTransform>()->GetWorldCorners(); };
+  auto corners = [](const GameObject* o) {
+    return o->GetComponent<Orvek::Platform::RectTransform>()->GetWorldCorners();
+  };
   EXPECT_NEAR(corners(wash)[0].x, corners(line->Find("No"))[0].x, 0.01f) << "from the number's left";
   EXPECT_NEAR(corners(wash)[2].x, corners(line)[2].x, 0.01f) << "to the line's right";
   EXPECT_NEAR(corners(wash)[0].y, corners(line)[0].y, 0.01f);
@@ -300,8 +304,8 @@ TEST_F(InputTest, RightClickTogglesAnExclusionAndHoverLightsTheLines) {
 
 // The right button held and dragged does to every cell it crosses what its click did
 // to the first one, when that cell is as the first was, even across a frame's jump; a
-// match is never touched, and the stroke undoes and redoes as one while it is the
-// last thing done.
+// match is never touched, and the stroke undoes and redoes as one step of the board's
+// history.
 TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
   StartPlaying();
   InGameViewController& game = *Game();
@@ -346,12 +350,21 @@ TEST_F(InputTest, ARightButtonStrokePaintsAndClearsExclusions) {
   EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::XCheck}));
   game.OnUndo();
   EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None})) << "the first stroke, still as one";
-  // A stroke whose last cell is marked again (the history's top changed in place) is
-  // undone by moves.
+  // The stroke's last cell marked again is a step of its own: the stroke stays whole.
   stroke(a, b);
   game.SetCell(b, S::VCheck);
   game.OnUndo();
-  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::None, S::VCheck, S::None}));
+  EXPECT_EQ(row(), (std::vector<S>{S::XCheck, S::XCheck, S::VCheck, S::None}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None}));
+  // A click while the button is not held is a single move, and moves after a stroke
+  // never join it.
+  ASSERT_TRUE(es->SecondaryTapAt(Centre(d)));
+  game.SetCell(a, S::XCheck);
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::XCheck}));
+  game.OnUndo();
+  EXPECT_EQ(row(), (std::vector<S>{S::None, S::None, S::VCheck, S::None}));
   Pointer::SetPosition(std::nullopt);
 }
 
@@ -416,19 +429,19 @@ TEST_F(InputTest, RedoMakesUndoneMovesAgainUntilANewMove) {
   EXPECT_EQ(game.logicGrid->GetCellState(c), CellState::XCheck);
   EXPECT_EQ(board(), (std::vector<int>{1, 0, 0}));
 
-  // New moves that leave the history as long as it was still drop the undone ones: the
-  // same cell marked again, a clue toggled and back.
+  // Any new move drops the undone ones: the same cell marked again, and a clue toggled
+  // and back (which leaves the history as it was).
   struct Case {
     const char* name;
     std::function<void()> move;
   };
-  for (const Case& m : {Case{"the same cell again", [&] { game.SetCell(a, CellState::VCheck); }},
-                        Case{"a clue toggled twice", [&] {
-                               Press(Key::Tab);
-                               Press(Key::Space);
-                               Press(Key::Space);
-                               Press(Key::Tab);
-                             }}}) {
+  for (const Case& m :
+       {Case{"the same cell again", [&] { game.SetCell(a, CellState::VCheck); }}, Case{"a clue toggled twice", [&] {
+                                                                                         Press(Key::Tab);
+                                                                                         Press(Key::Space);
+                                                                                         Press(Key::Space);
+                                                                                         Press(Key::Tab);
+                                                                                       }}}) {
     SCOPED_TRACE(m.name);
     game.SetCell(b, CellState::XCheck);
     Press('u');  // b undone, ready to redo

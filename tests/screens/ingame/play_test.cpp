@@ -47,46 +47,64 @@ std::string Json(const JsonValue& v) { return Orvek::Utility::JsonOperation::obj
 
 bool Same(Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-TEST_F(PlayTest, ThreeTapsCycleTheMarkAsOneHistoryEntry) {
+// Each tap is one undo step: undo walks the cell back through every mark it had, the
+// match with its automatic exclusions included.
+TEST_F(PlayTest, ThreeTapsCycleTheMarkAndEachTapIsOneUndoStep) {
   StartPlaying();
   InGameViewController& game = *Game();
   const GridPos pos(2, 1, 1, 2);
   const int clicks = Clicks();
-
-  ASSERT_TRUE(TapCell(pos));
-  Mark m = MarkOf(game, pos);
-  EXPECT_TRUE(m.shown);
-  EXPECT_EQ(m.sprite, "Sprites/mark_exclude");
-  EXPECT_TRUE(Same(m.color, kRed));
-
-  ASSERT_TRUE(TapCell(pos));
-  m = MarkOf(game, pos);
-  EXPECT_EQ(m.sprite, "Sprites/mark_match");
-  EXPECT_TRUE(Same(m.color, kGreen));
-  // The rest of the match's row and column in its sub-grid, drawn in the same redraw;
+  // The match's row and column in its sub-grid, drawn in the same redraw as the match;
   // cells elsewhere stay empty.
-  for (GridPos p : AllCells()) {
-    if (p == pos) continue;
-    const bool sameGrid = p.hcat == pos.hcat && p.vcat == pos.vcat;
-    const bool line = sameGrid && (p.hidx == pos.hidx || p.vidx == pos.vidx);
-    const Mark auto_ = MarkOf(game, p);
-    EXPECT_EQ(auto_.shown, line) << p.GetHashCode();
-    if (line) {
-      EXPECT_EQ(auto_.sprite, "Sprites/mark_exclude");
-      EXPECT_TRUE(Same(auto_.color, kGrey));
+  auto expectMatchDrawn = [&] {
+    const Mark m = MarkOf(game, pos);
+    EXPECT_EQ(m.sprite, "Sprites/mark_match");
+    EXPECT_TRUE(Same(m.color, kGreen));
+    for (GridPos p : AllCells()) {
+      if (p == pos) continue;
+      const bool sameGrid = p.hcat == pos.hcat && p.vcat == pos.vcat;
+      const bool line = sameGrid && (p.hidx == pos.hidx || p.vidx == pos.vidx);
+      const Mark auto_ = MarkOf(game, p);
+      EXPECT_EQ(auto_.shown, line) << p.GetHashCode();
+      if (line) {
+        EXPECT_EQ(auto_.sprite, "Sprites/mark_exclude");
+        EXPECT_TRUE(Same(auto_.color, kGrey));
+      }
     }
-  }
+  };
+  auto expectExclusionOnly = [&] {
+    const Mark m = MarkOf(game, pos);
+    EXPECT_TRUE(m.shown);
+    EXPECT_EQ(m.sprite, "Sprites/mark_exclude");
+    EXPECT_TRUE(Same(m.color, kRed));
+    for (GridPos p : AllCells()) {
+      if (p == pos) continue;
+      EXPECT_FALSE(MarkOf(game, p).shown) << p.GetHashCode();
+    }
+  };
 
+  ASSERT_TRUE(TapCell(pos));
+  expectExclusionOnly();
+  ASSERT_TRUE(TapCell(pos));
+  expectMatchDrawn();
   ASSERT_TRUE(TapCell(pos));
   for (GridPos p : AllCells()) EXPECT_FALSE(MarkOf(game, p).shown) << p.GetHashCode();
-  EXPECT_EQ(game.logicGrid->History().size(), 1u);
+  EXPECT_EQ(game.logicGrid->History().size(), 3u);
   EXPECT_EQ(Clicks() - clicks, 3);
 
-  // One undo takes the cell back to none and empties the history.
-  ASSERT_TRUE(TapCell(pos));
-  EXPECT_EQ(game.logicGrid->GetCellState(pos), CellState::XCheck);
+  // Undo by the button, one tap at a time, the fades run out between.
   ASSERT_TRUE(TapGame("Footer/Undo"));
+  Settle(20);
+  EXPECT_EQ(game.logicGrid->GetCellState(pos), CellState::VCheck);
+  expectMatchDrawn();
+  ASSERT_TRUE(TapGame("Footer/Undo"));
+  Settle(20);
+  EXPECT_EQ(game.logicGrid->GetCellState(pos), CellState::XCheck);
+  expectExclusionOnly();
+  ASSERT_TRUE(TapGame("Footer/Undo"));
+  Settle(20);
   EXPECT_EQ(game.logicGrid->GetCellState(pos), CellState::None);
+  EXPECT_FALSE(MarkOf(game, pos).shown);
   EXPECT_TRUE(game.logicGrid->History().empty());
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// GameClock: the game screen's play clock and its saved game. The clock adds each frame
+// the board is played to the board's play time and rewrites the shown time only when
+// its text changes (once a second), asking an idle window to wake for that second; the
+// saved game is the board's record as compact JSON in a private file.
+//
+// Stateless: the time lives in the board, which the caller lends for each call. Main
+// thread only.
+#include "engine/ui_graphics.h"
+#include "puzzle/logic_grid.h"
+
+namespace LogicPuzzle {
+
+class GameClock {
+ public:
+  GameClock() = delete;
+
+  // One frame of dt seconds played; shown (may be null) gets the new time's text.
+  static void Tick(LogicGrid& board, float dt, Orvek::Platform::TextLabel* shown);
+  // Writes the board's record to file in the private folder; a failure is logged,
+  // never thrown (a missing private folder must not take the game down on pause).
+  static void Save(const LogicGrid& board, const char* file);
+};
+
+}  // namespace LogicPuzzle
