@@ -30,7 +30,10 @@ void RootViewControllerManager::OnDestroyed() {
   ViewControllerManager::OnDestroyed();
 }
 
-void RootViewControllerManager::OnFirstFrame() { InstantiateSetup(); }
+void RootViewControllerManager::OnFirstFrame() {
+  ViewControllerManager::OnFirstFrame();
+  InstantiateSetup();
+}
 
 void RootViewControllerManager::OnFrame() {
   ViewControllerManager::OnFrame();

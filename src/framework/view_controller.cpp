@@ -1,5 +1,7 @@
 #include "framework/view_controller.h"
 
+#include <exception>
+
 #include "base/log.h"
 #include "engine/ui.h"
 #include "framework/view_controller_manager.h"
@@ -62,6 +64,27 @@ void ViewController::PopViewController() {
     m->PopChildViewController(this);
   else
     Warning("warning : null.PopViewController");
+}
+
+void ViewController::OnEnabled() { ShowWhenReady(); }
+
+void ViewController::OnFirstFrame() { ShowWhenReady(); }
+
+void ViewController::EnteredStack(bool showNow) {
+  showPending_ = true;
+  if (showNow) ShowWhenReady();
+}
+
+void ViewController::ShowWhenReady() {
+  if (!showPending_ || !manager || !IsActiveAndEnabled()) return;
+  showPending_ = false;
+  // Caught here, not by the caller: a manager shows a view in the middle of its own
+  // bookkeeping, which a throwing screen must not leave half done.
+  try {
+    OnShow();
+  } catch (const std::exception& e) {
+    Error("OnShow of {0} on \"{1}\" failed: {2}", std::string(TypeName()), Object()->Name(), std::string(e.what()));
+  }
 }
 
 bool ViewController::IsVisibleTransition(TransitionType tp) noexcept {

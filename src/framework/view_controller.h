@@ -69,6 +69,13 @@ class ViewController : public Platform::Component {
   // Focus of the whole tree; nextOrPrevVC is the view that lost it (setfocus true) or
   // gained it (false), possibly null.
   virtual void OnNestedFocusChanged(bool /*setfocus*/, ViewController* /*nextOrPrevVC*/) {}
+  // Once per stack entry, the first moment the view is both in its stack (manager and
+  // args set) and enabled, before its first frame is drawn: the place to build the
+  // view from its arguments. A request's view is shown when its transition switches it
+  // on; a view that enters while already enabled is shown at once. Switching the view
+  // off and on again (covered, uncovered) does not show it again. An exception is
+  // logged and the view stays as far as it got.
+  virtual void OnShow() {}
 
   // ---- operations a screen uses on its own stack
   ViewControllerManager* GetRootManager();
@@ -82,9 +89,23 @@ class ViewController : public Platform::Component {
 
   void VisitFields(Platform::FieldVisitor& visitor) override;
 
+ protected:
+  // Both may be the first enabled moment in a stack: an override calls the base.
+  void OnEnabled() override;
+  void OnFirstFrame() override;
+
  private:
+  friend class ViewControllerManager;
+  // The manager's side of OnShow: the view has entered a stack. showNow false holds the
+  // show for the view's next enabling (a request's view is switched off at once and
+  // on by its transition).
+  void EnteredStack(bool showNow);
+  void ShowWhenReady();
+
   ViewArgs args_;
   bool interactable_ = true;
+  // Entered a stack and not yet shown there.
+  bool showPending_ = false;
 };
 
 }  // namespace Orvek

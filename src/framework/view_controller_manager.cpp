@@ -175,13 +175,16 @@ void ViewControllerManager::RemoveTransform(ViewController* vc) {
   GameObject::Destroy(vc->Object());
 }
 
-bool ViewControllerManager::InsertViewStack(ViewController* vc) {
+bool ViewControllerManager::InsertViewStack(ViewController* vc) { return EnterViewStack(vc, true); }
+
+bool ViewControllerManager::EnterViewStack(ViewController* vc, bool showNow) {
   if (!vc || GetStackIndex(vc) >= 0) return false;
   vc->manager = Platform::Ref<ViewControllerManager>(this);
   viewStack.push_back(vc);
   NotificationChildStack(vc, true);
   vc->NotificationStackEntry();
   if (ViewControllerManager* root = GetRootManager()) root->SendNotificationStack(this, vc, true);
+  vc->EnteredStack(showNow);
   return true;
 }
 
@@ -583,7 +586,8 @@ void ViewControllerManager::PushChildViewController(ViewTemplate prefab, ViewArg
     }
   }
   InsertTransform(vc);
-  InsertViewStack(vc);
+  // Switched off below and on by its transition, which shows it.
+  EnterViewStack(vc, false);
   NotifyTreeFocus(before);
   vc->Object()->SetActive(false);
   CloseRequest();
@@ -748,7 +752,8 @@ void ViewControllerManager::doSwapChildViewController(TransitionType disptrans, 
     RemoveViewStack(target);
   }
   InsertTransform(vc);
-  InsertViewStack(vc);
+  // Switched off below and on by its transition, which shows it.
+  EnterViewStack(vc, false);
   NotifyTreeFocus(before);
   vc->Object()->SetActive(false);
   CloseRequest();

@@ -140,6 +140,7 @@ class ViewControllerManager : public ViewController {
   ViewController* CreateViewController(const ViewTemplate& prefab, const ViewArgs& args);
   // Adopts the views already placed under the manager, recursively.
   void InstantiateSetup();
+  // Enters vc into the stack; an enabled vc is shown (OnShow) at once.
   bool InsertViewStack(ViewController* vc);
   bool RemoveViewStack(ViewController* vc);
   void RemoveViewController(ViewController* vc);
@@ -197,6 +198,8 @@ class ViewControllerManager : public ViewController {
   ViewController* TreeFocus();
   void NotifyTreeFocus(ViewController* before);
   void NotifyTransitionAction(TransitionType type, ViewController* vc);
+  // InsertViewStack; showNow false leaves the view's OnShow to its next enabling.
+  bool EnterViewStack(ViewController* vc, bool showNow);
   void CloseRequest();
   // A request filled the slots: takes the input lock when the views ask for it.
   void BeginTransition();

@@ -24,17 +24,7 @@ void CommonDialogViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   v.Field("message", message);
 }
 
-// The template's copy is enabled once before it has a stack or arguments.
-void CommonDialogViewController::OnEnabled() {
-  if (manager) FirstActive();
-}
-void CommonDialogViewController::OnFirstFrame() {
-  if (manager) FirstActive();
-}
-
-void CommonDialogViewController::FirstActive() {
-  if (shown_) return;
-  shown_ = true;
+void CommonDialogViewController::OnShow() {
   UrlScheme::Open("audio:click");
   auto arg = [this](const char* key) {
     const JsonValue* v = Args() ? Args()->Find(key) : nullptr;

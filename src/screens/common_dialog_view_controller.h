@@ -19,12 +19,7 @@ class CommonDialogViewController : public Orvek::TweenViewController {
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
  protected:
-  void OnEnabled() override;
-  void OnFirstFrame() override;
-
- private:
-  bool shown_ = false;
-  void FirstActive();
+  void OnShow() override;
 };
 
 }  // namespace LogicPuzzle

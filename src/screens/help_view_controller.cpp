@@ -25,17 +25,7 @@ void HelpViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   v.Field("moreGameBtn", moreGameBtn);
 }
 
-// The template's copy is enabled once before it has a stack or arguments.
-void HelpViewController::OnEnabled() {
-  if (manager) FirstActive();
-}
-void HelpViewController::OnFirstFrame() {
-  if (manager) FirstActive();
-}
-
-void HelpViewController::FirstActive() {
-  if (shown_) return;
-  shown_ = true;
+void HelpViewController::OnShow() {
   const JsonValue* more = Args() ? Args()->Find("moreGame") : nullptr;
   // A command URL passes "true" as text; any other kind of value counts as false.
   const bool show = more && (more->IsBool() || more->IsString()) && JsonOperation::objectToBool(*more, false);

@@ -22,17 +22,7 @@ void HintViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   v.Field("hintText", hintText);
 }
 
-// The template's copy is enabled once before it has a stack or arguments.
-void HintViewController::OnEnabled() {
-  if (manager) FirstActive();
-}
-void HintViewController::OnFirstFrame() {
-  if (manager) FirstActive();
-}
-
-void HintViewController::FirstActive() {
-  if (shown_) return;
-  shown_ = true;
+void HintViewController::OnShow() {
   if (!hintText) return;
   const JsonValue* hint = Args() ? Args()->Find("hint") : nullptr;
   hintText->SetText(hint ? JsonOperation::objectToString(*hint, "") : "");

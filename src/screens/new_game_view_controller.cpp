@@ -50,15 +50,6 @@ std::string Seconds(float s) {
 }
 }  // namespace
 
-void NewGameViewController::OnEnabled() {
-  TweenViewController::OnEnabled();
-  if (manager) ShowLabels();
-}
-void NewGameViewController::OnFirstFrame() {
-  TweenViewController::OnFirstFrame();
-  if (manager) ShowLabels();
-}
-
 int NewGameViewController::Level() const {
   const JsonValue* grid = Args() ? Args()->Find("grid") : nullptr;
   const auto board = grid ? grid->AsOpaque<LogicGrid>() : nullptr;
@@ -66,8 +57,6 @@ int NewGameViewController::Level() const {
 }
 
 void NewGameViewController::ShowLabels() {
-  if (shown_) return;
-  shown_ = true;
   const PlayStatistics stats = PlayStatistics::Load();
   const LocalDate today = LocalDate::Today();
   std::string line = Format(TextData::Text("NEWGAME_TODAY"), TextData::Text("LV" + std::to_string(Level())));

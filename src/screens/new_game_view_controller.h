@@ -32,13 +32,11 @@ class NewGameViewController : public Orvek::TweenViewController {
   static std::string StatisticsText();
 
  protected:
-  void OnEnabled() override;
-  void OnFirstFrame() override;
+  void OnShow() override { ShowLabels(); }
 
  private:
   void ShowLabels();
   int Level() const;
-  bool shown_ = false;
 };
 
 }  // namespace LogicPuzzle

@@ -35,18 +35,7 @@ void ResultViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   v.Field("LEntry", LEntry);
 }
 
-// A copy made when the template is instantiated is enabled before it has a stack or
-// arguments; the screen is built the first time it is active with a manager.
-void ResultViewController::OnEnabled() {
-  if (manager) FirstActive();
-}
-void ResultViewController::OnFirstFrame() {
-  if (manager) FirstActive();
-}
-
-void ResultViewController::FirstActive() {
-  if (shown_) return;
-  shown_ = true;
+void ResultViewController::OnShow() {
   UrlScheme::Open("audio:clear");
 
   const Orvek::Utility::JsonValue* grid = Args() ? Args()->Find("grid") : nullptr;

@@ -36,13 +36,8 @@ class ResultViewController : public Orvek::TweenViewController {
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
  protected:
-  void OnEnabled() override;
-  void OnFirstFrame() override;
-
- private:
-  bool shown_ = false;
-  // Runs once, the first time the screen is active inside a stack.
-  void FirstActive();
+  // Builds the table and plays the fanfare.
+  void OnShow() override;
 };
 
 }  // namespace LogicPuzzle
