@@ -1,5 +1,7 @@
 // Building the board view from the template: which board is played, the names and
 // order of the titles, sub-grids, placeholders, cells and clue lines, and their texts.
+#include "screens/board_view.h"
+
 #include <algorithm>
 
 #include "base/json/json_operation.h"
@@ -58,7 +60,7 @@ TEST_F(BoardViewTest, FirstStartBuildsLevelZeroBoardAndShowsHowToPlay) {
   auto* subGrid = mt->GetComponent<Orvek::Platform::GridLayout>();
   EXPECT_EQ(subGrid->ColumnCount(), 4);
   EXPECT_FLOAT_EQ(subGrid->CellSize().x, (408.0f - 3 * 2 - 4) / 4);  // 2-unit lines, 2-unit padding
-  EXPECT_GE(subGrid->CellSize().x, 96.0f);  // big enough for a finger
+  EXPECT_GE(subGrid->CellSize().x, 96.0f);                           // big enough for a finger
 
   // Titles: rows top-down from category 0, columns left-right from category n.
   GameObject* rows = game.VEntry->Parent();
@@ -109,6 +111,73 @@ TEST_F(BoardViewTest, LargestBoardHasFifteenSubGridsAndTenPlaceholders) {
   auto* cell = game.OuterGrid()->Find("MT34/C44")->GetComponent<Orvek::Platform::RectTransform>();
   EXPECT_GE(cell->Size().x, 64);
   EXPECT_GE(cell->Size().y, 64);
+}
+
+// The board view finds every cell, item label and clue line from its position and back,
+// and the object it names is the one the names describe. Then every one of them is
+// renamed, digits misleading: taps still reach the right cell and clue, since nothing
+// reads a position out of a name.
+TEST_F(BoardViewTest, TheViewMapsCellsLabelsAndCluesBothWaysAndReadsNoName) {
+  Start();
+  root->SwapChildViewController(Game(), "InGame", JsonObject{{"lv", JsonValue(3)}});
+  Settle();
+  InGameViewController& game = *Game();
+  const LogicPuzzle::BoardView& view = *game.View();
+  const LogicGrid& board = *game.logicGrid;
+  const int C = board.CountCategory(), m = board.CountItem();
+  std::vector<GridPos> cells;
+  for (int v = 0; v < C - 1; ++v)
+    for (int h = v + 1; h < C; ++h)
+      for (int r = 0; r < m; ++r)
+        for (int c = 0; c < m; ++c) cells.emplace_back(h, v, c, r);
+  ASSERT_EQ(cells.size(), 15u * 25u);
+  for (const GridPos& p : cells) {
+    GameObject* cell = view.Cell(p);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, Cell(p)) << p.GetHashCode();
+    EXPECT_EQ(view.CellPos(cell), std::optional<GridPos>(p));
+    EXPECT_EQ(view.SubGrid(p.vcat, p.hcat), cell->Parent());
+  }
+  EXPECT_EQ(view.Cell(GridPos(1, 1, 0, 0)), nullptr) << "no cell of a category against itself";
+  EXPECT_EQ(view.Cell(GridPos(2, 1, 5, 0)), nullptr) << "no sixth item";
+  for (int cat = 0; cat < C; ++cat)
+    for (int i = 0; i < m; ++i) {
+      const std::string item = "/C" + std::to_string(i);
+      EXPECT_EQ(view.RowLabel(cat, i),
+                cat < C - 1 ? game.VEntry->Parent()->Find("VT" + std::to_string(cat) + item) : nullptr);
+      EXPECT_EQ(view.ColumnLabel(cat, i),
+                cat > 0 ? game.HEntry->Parent()->Find("HT" + std::to_string(cat) + item) : nullptr);
+    }
+  ASSERT_EQ(view.ClueCount(), board.CountClue());
+  for (int no = 0; no < board.CountClue(); ++no) {
+    GameObject* line = view.ClueLine(no);
+    ASSERT_EQ(line, game.CEntry->Parent()->Find("CL" + std::to_string(no)));
+    EXPECT_EQ(view.ClueNo(line), no);
+    EXPECT_EQ(view.ClueNoAt(line->Find("No")), no) << "the number label lies in its line";
+    EXPECT_EQ(view.CellPos(line), std::nullopt);
+  }
+  EXPECT_EQ(view.ClueNo(view.Cell(cells[0])), -1);
+  EXPECT_EQ(view.CellPos(view.SubGrid(0, 5)), std::nullopt);
+
+  // Misleading names: each cell takes the name of the cell mirrored in its sub-grid,
+  // each sub-grid that of another, each clue line the number of the last but one.
+  for (const GridPos& p : cells)
+    view.Cell(p)->SetName("C" + std::to_string(m - 1 - p.vidx) + std::to_string(m - 1 - p.hidx) + "x");
+  for (int v = 0; v < C - 1; ++v)
+    for (int h = v + 1; h < C; ++h) view.SubGrid(v, h)->SetName("MT" + std::to_string(h) + std::to_string(v) + "x");
+  const int clues = board.CountClue();
+  for (int no = 0; no < clues; ++no) view.ClueLine(no)->SetName("CL" + std::to_string(clues - 1 - no) + "x");
+  const GridPos target(4, 1, 0, 3);
+  ASSERT_TRUE(engine->Tap(view.Cell(target)->Path()));
+  Settle(4);
+  for (const GridPos& p : cells)
+    EXPECT_EQ(board.GetCellState(p), p == target ? CellState::XCheck : CellState::None) << p.GetHashCode();
+  EXPECT_TRUE(MarkOf(game, target).shown);
+  EXPECT_EQ(game.CursorPos(), target);
+  ASSERT_TRUE(engine->Tap(view.ClueLine(1)->Path()));
+  Settle(4);
+  for (int no = 0; no < clues; ++no)
+    EXPECT_EQ(board.GetClueState(no), no == 1 ? LogicGrid::ClueState::Used : LogicGrid::ClueState::None) << no;
 }
 
 TEST_F(BoardViewTest, ArgumentsChooseTheBoard) {
