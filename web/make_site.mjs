@@ -11,10 +11,10 @@ import zlib from 'node:zlib';
 
 // Files whose names carry their hash, in the order the page needs them.
 const HASHED = ['linebreak.js', 'logicgrid.js', 'logicgrid.wasm', 'logicgrid.data'];
-// What the service worker keeps for offline play besides the hashed files: the page,
-// the manifest and the favicon (the large icons and screenshots are the installer's,
-// which fetches them itself).
-const KEPT = ['./', 'manifest.webmanifest', 'icons/icon-192.png'];
+// What the service worker keeps for offline play besides the hashed files: the page and
+// the manifest (icons and screenshots are the browser's and the installer's, which
+// fetch and keep them themselves).
+const KEPT = ['./', 'manifest.webmanifest'];
 const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanifest', '.json', '.svg', '.css']);
 
 const sha = (buf, enc = 'hex') => crypto.createHash('sha256').update(buf).digest(enc);
