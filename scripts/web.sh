@@ -28,8 +28,9 @@ cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 # data after their content, writes the service worker's list and precompresses.
 STAGE=$BUILD/stage
 rm -rf "$STAGE"
-mkdir -p "$STAGE/icons"
+mkdir -p "$STAGE/icons" "$STAGE/screenshots"
 cp web/index.html web/manifest.webmanifest web/sw.js "$STAGE/"
+cp web/screenshots/*.png "$STAGE/screenshots/"
 # The sounds are made on the page: their code goes first in main.js.
 cat web/sounds.js web/main.js >"$STAGE/main.js"
 cp web/icons/*.png "$STAGE/icons/"

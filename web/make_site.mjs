@@ -1,9 +1,9 @@
 // Puts a build together as a static site: `node web/make_site.mjs STAGE SITE`.
 // STAGE holds the page's files as built (index.html, main.js, sw.js, the manifest,
-// icons/, logicgrid.{js,wasm,data}, linebreak.js). In SITE the code and data carry
-// their content's hash in their names (a host may keep them for a year), index.html,
-// main.js and sw.js name exactly this build's files, and every file that compresses
-// has .br and .gz beside it for a host that serves precompressed files.
+// icons/, screenshots/, logicgrid.{js,wasm,data}, linebreak.js). In SITE the code and
+// data carry their content's hash in their names (a host may keep them for a year),
+// index.html, main.js and sw.js name exactly this build's files, and every file that
+// compresses has .br and .gz beside it for a host that serves precompressed files.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -71,7 +71,7 @@ export function makeSite(stage, site) {
   const index = Buffer.from(html);
   fs.writeFileSync(path.join(site, 'index.html'), index);
   fs.copyFileSync(path.join(stage, 'manifest.webmanifest'), path.join(site, 'manifest.webmanifest'));
-  copyTree(path.join(stage, 'icons'), path.join(site, 'icons'));
+  for (const dir of ['icons', 'screenshots']) copyTree(path.join(stage, dir), path.join(site, dir));
 
   // The worker checks each file against its hash, so no cache on the way can hand it
   // another build's bytes; the version (all of them together) names its cache.

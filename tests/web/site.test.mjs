@@ -92,6 +92,19 @@ test('the page makes the same sounds the desktop plays', () => {
   assert.ok(fs.readFileSync(path.join(stageDir, 'main.js'), 'utf8').includes('function logicgridSounds'));
 });
 
+test('the manifest installs in any orientation, with maskable icons and screenshots that exist at their sizes', () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  assert.equal(manifest.orientation, 'any');
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable' && i.sizes === '512x512'), 'a large maskable icon');
+  assert.deepEqual(new Set(manifest.screenshots.map((s) => s.form_factor)), new Set(['narrow', 'wide']));
+  for (const image of [...manifest.icons, ...manifest.screenshots]) {
+    const png = fs.readFileSync(path.join(siteDir, image.src));
+    assert.equal(png.toString('ascii', 12, 16), 'IHDR', image.src);
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, image.sizes, image.src);
+  }
+});
+
 // A copy of the build that differs in its page and its main.js (so in the names
 // index.html gives), as a new release would.
 function newBuild(mark) {
