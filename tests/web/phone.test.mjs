@@ -132,6 +132,11 @@ test('sound plays through WebAudio after the first tap; mute silences the master
   const a = await audio();
   assert.notEqual(a.context, 'none', 'the first tap made the audio context');
   assert.ok(a.clips > 0, 'the tap played its click');
+  // The page made the clips (web/sounds.js): the browser decodes them to their length.
+  const decoded = await page.evaluate(async () => Promise.all([...Module.webLibrary.clips.entries()]
+    .map(([name, clip]) => clip.then((b) => [name, b.duration], (e) => [name, String(e)]))));
+  for (const [name, duration] of decoded)
+    assert.ok(typeof duration === 'number' && duration > 0.04 && duration < 1.5, name + ' decoded: ' + duration);
   assert.equal(a.volume, 0, 'muted');
   await tap('Main/Root/InGame/Corner/Mute');
   assert.equal((await audio()).volume, 1, 'sound again');
