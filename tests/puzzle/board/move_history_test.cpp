@@ -104,7 +104,8 @@ TEST(UndoStepTest, AnyNewMoveDropsWhatWasUndone) {
       {"same cell again", [](LogicGrid& g) { Mark(g, "A1", "B1", CS::XCheck); }},
       {"clue", [](LogicGrid& g) { g.SetClueState(CL::Used, 0); }},
       {"DoHint", [](LogicGrid& g) { g.DoHint(LogicGrid::Hint(HT::XCheck, CategoryItem("A3"), CategoryItem("B1"))); }},
-      {"ExecHint", [](LogicGrid& g) { g.ExecHint(LogicGrid::Hint(HT::VCheck, CategoryItem("A1"), CategoryItem("B3"))); }},
+      {"ExecHint",
+       [](LogicGrid& g) { g.ExecHint(LogicGrid::Hint(HT::VCheck, CategoryItem("A1"), CategoryItem("B3"))); }},
   };
   for (const auto& [name, move] : moves) {
     SCOPED_TRACE(name);
