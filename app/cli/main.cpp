@@ -1,11 +1,10 @@
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "base/errors.h"
+#include "cli_output.h"
 #include "cli_registry.h"
+#include "platform/file_read.h"
 
 namespace LogicGridCli {
 
@@ -19,21 +18,23 @@ CommandRegistrar::CommandRegistrar(std::string name, CommandSetup setup) {
 }
 
 std::string ReadInput(const std::string& path) {
-  if (path.empty() || path == "-") {
-    std::ostringstream ss;
-    ss << std::cin.rdbuf();
-    return ss.str();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Orvek::Utility::IOError("cannot open '" + path + "'");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Orvek::Utility::IOError("cannot read '" + path + "'");
+  std::string text;
+  const bool standardInput = path.empty() || path == "-";
+  const std::string name = standardInput ? std::string("standard input") : path;
+  // Only a regular file is opened by name (a FIFO or device could block or never end);
+  // standard input may be a pipe. Either way at most kMaxInputBytes are read.
+  const Orvek::Platform::FileReadResult read =
+      standardInput ? Orvek::Platform::ReadDescriptor(0, name, kMaxInputBytes, text)
+                    : Orvek::Platform::ReadRegularFile(path, kMaxInputBytes, text);
+  if (!read.ok()) throw Orvek::Utility::IOError("cannot read " + name + ": " + read.message);
   return text;
 }
 
 }  // namespace LogicGridCli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"logicgrid-cli: puzzle tool for logic-grid puzzles (generate, solve, verify, JSON utilities)"};
   app.set_version_flag("--version", std::string("logicgrid-cli ") + LOGICGRID_VERSION);
   app.require_subcommand(0, 1);
@@ -53,10 +54,27 @@ int main(int argc, char** argv) {
   try {
     for (auto& [sub, run] : runs)
       if (sub->parsed()) return run();
+  } catch (const LogicGridCli::CannotWrite& e) {
+    std::fprintf(stderr, "logicgrid-cli: %s\n", e.what());
+    return LogicGridCli::kExitCouldNotRun;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "logicgrid-cli: %s\n", e.what());
     return LogicGridCli::kExitBadInput;
   }
   std::cout << app.help();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LogicGridCli::GuardStandardStreams();
+  const int code = Run(argc, argv);
+  try {
+    LogicGridCli::FinishStandardOutput();
+  } catch (const LogicGridCli::CannotWrite& e) {
+    std::fprintf(stderr, "logicgrid-cli: %s\n", e.what());
+    return LogicGridCli::kExitCouldNotRun;
+  }
+  return code;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_output.h"
 #include "cli_registry.h"
 #include "platform/resource_store.h"
 #include "print/puzzle_printer.h"
@@ -50,7 +51,7 @@ std::function<int()> SetupPrint(CLI::App& app) {
     print.verticalLabels = opt->lang == "jp";
     print.code = named.ToString();
     print.stars = LogicPuzzle::Difficulty::Rate(puzzle).stars;
-    LogicPuzzle::PuzzlePrinter::Write(board, print, opt->output);
+    WriteOutputFile(opt->output, LogicPuzzle::PuzzlePrinter::Render(board, print));
     return 0;
   };
 }

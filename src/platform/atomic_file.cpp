@@ -35,8 +35,8 @@ void RunHook(AtomicWriteStage stage, const fs::path& temp) {
 
 std::atomic<unsigned> g_counter{0};
 
-std::string Reason(const std::string& what, const fs::path& p, int err) {
-  return what + " " + p.string() + ": " + std::strerror(err);
+AtomicWriteResult Failure(AtomicWriteResult::Status status, const std::string& what, const fs::path& p, int err) {
+  return {status, what + " " + p.string() + ": " + std::strerror(err), std::strerror(err)};
 }
 
 constexpr std::string_view kTempMark = ".tmp-";
@@ -117,44 +117,75 @@ void SetAtomicWriteHook(std::function<void(AtomicWriteStage, const fs::path& tem
   Hook() = std::move(hook);
 }
 
-AtomicWriteResult WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> data) {
+AtomicWriteResult WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> data,
+                                      unsigned newFileMode) {
   using Status = AtomicWriteResult::Status;
   const fs::path folder = target.parent_path();
   fs::path temp = target;
   temp += TempSuffix(::getpid(), g_counter.fetch_add(1));
 
-  // Keep the permissions of the file being replaced; a new file is private.
-  mode_t mode = 0600;
+  // Keep the permissions of the file being replaced, readable and writable by its
+  // owner; a new file has the caller's.
+  auto mode = static_cast<mode_t>(newFileMode);
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  bool replacing = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    replacing = true;
+  }
 
   UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (fd.get() < 0) return {Status::OpenFailed, Reason("cannot create", temp, errno)};
+  if (fd.get() < 0) return Failure(Status::OpenFailed, "cannot create", temp, errno);
+  // open applies the umask; a replaced file keeps exactly its own permissions.
+  if (replacing) ::fchmod(fd.get(), mode);
 
   bool keepTemp = false;
-  auto fail = [&](Status status, std::string message) {
+  auto fail = [&](AtomicWriteResult result) {
     if (fd.get() >= 0) fd.Close();
     if (!keepTemp) ::unlink(temp.c_str());
-    return AtomicWriteResult{status, std::move(message)};
+    return result;
   };
 
   try {
     RunHook(AtomicWriteStage::TempCreated, temp);
-    if (!WriteAll(fd.get(), data)) return fail(Status::WriteFailed, Reason("cannot write", temp, errno));
-    if (::fsync(fd.get()) != 0) return fail(Status::WriteFailed, Reason("cannot sync", temp, errno));
-    if (fd.Close() != 0) return fail(Status::WriteFailed, Reason("cannot close", temp, errno));
+    if (!WriteAll(fd.get(), data)) return fail(Failure(Status::WriteFailed, "cannot write", temp, errno));
+    if (::fsync(fd.get()) != 0) return fail(Failure(Status::WriteFailed, "cannot sync", temp, errno));
+    if (fd.Close() != 0) return fail(Failure(Status::WriteFailed, "cannot close", temp, errno));
     RunHook(AtomicWriteStage::Written, temp);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-      return fail(Status::RenameFailed, Reason("cannot replace", target, errno));
+      return fail(Failure(Status::RenameFailed, "cannot replace", target, errno));
     }
     keepTemp = true;  // the name now belongs to the target
     RunHook(AtomicWriteStage::Renamed, temp);
   } catch (...) {
-    fail(Status::WriteFailed, {});
+    fail({});
     throw;
   }
   SyncFolder(folder);
   return {};
+}
+
+AtomicWriteResult WriteOutputFile(const fs::path& target, std::span<const std::uint8_t> data) {
+  using Status = AtomicWriteResult::Status;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return {Status::OpenFailed, target.string() + " is a folder", "it is a folder"};
+    // A device or FIFO cannot be replaced (nor should it be: /dev/stdout is a request
+    // to write there); it is written in place and every step checked.
+    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return Failure(Status::OpenFailed, "cannot open", target, errno);
+    if (!WriteAll(fd.get(), data)) return Failure(Status::WriteFailed, "cannot write", target, errno);
+    if (fd.Close() != 0) return Failure(Status::WriteFailed, "cannot close", target, errno);
+    return {};
+  }
+  // A link stays a link: the file it leads to is the one replaced.
+  std::error_code ec;
+  fs::path real = target;
+  if (fs::is_symlink(target, ec)) {
+    real = fs::weakly_canonical(target, ec);
+    if (ec) return {Status::OpenFailed, "cannot follow " + target.string() + ": " + ec.message(), ec.message()};
+  }
+  return WriteFileAtomically(real, data, 0666);
 }
 
 }  // namespace Orvek::Platform

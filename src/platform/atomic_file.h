@@ -2,8 +2,10 @@
 // Crash-safe replacement of a whole file: the bytes go to a temporary file in the same
 // folder ("<name>.tmp-<pid>-<n>"), which is synced to disk, renamed over the target and
 // followed by a sync of the folder. At every instant the target is either the old file
-// whole or the new file whole. A new file is readable by its owner only (0600); a
-// replaced one keeps its permissions.
+// whole or the new file whole. A new file is readable by its owner only (0600) unless
+// the caller asks otherwise; a replaced one keeps its permissions, with reading and
+// writing by its owner added (a file its owner could not read was of no use, and the
+// copy would be as useless).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,12 +24,22 @@ struct AtomicWriteResult {
   enum class Status { Ok, OpenFailed, WriteFailed, RenameFailed };
   Status status = Status::Ok;
   std::string message;  // what failed, with the system's reason; empty on success
+  std::string reason;   // the system's reason alone ("No space left on device")
   bool ok() const noexcept { return status == Status::Ok; }
 };
 
 // Writes data to target atomically. The folder must exist. On failure the temporary
 // file is removed and the target is left as it was.
-AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> data);
+// newFileMode: the permissions of a target that did not exist, less the umask.
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> data,
+                                      unsigned newFileMode = 0600);
+
+// Writes a file a person named (a tool's -o, a screenshot): a regular file, or a name
+// not yet taken, is replaced atomically (new files 0666 less the umask); through a
+// symbolic link, the file it leads to is replaced and the link kept; a device or FIFO
+// (/dev/stdout, /dev/null) is written in place. Every write, the flush and the close
+// are checked: a failure answers its reason and leaves a replaced file as it was.
+AtomicWriteResult WriteOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
 // Removes, under folder and its subfolders, the temporaries that writers which are no
 // longer running left behind (a process killed mid-save); a live writer's are kept.

@@ -1,14 +1,14 @@
 #include "platform/resource_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <utility>
 
 #include "base/log.h"
+#include "platform/file_read.h"
 #include "platform/resource_locations.h"
 
 namespace Orvek::Platform {
@@ -35,19 +35,23 @@ fs::path DefaultRoot() {
   return fs::path("resources");
 }
 
+// The most a resource of this file's kind may hold; a larger one is refused unread.
+std::size_t LimitFor(const fs::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == ".svg" || ext == ".png") return kMaxImageResourceBytes;
+  if (ext == ".wav" || ext == ".ogg") return kMaxSoundResourceBytes;
+  return kMaxTextResourceBytes;
+}
+
 template <class Container>
 std::optional<Container> ReadWhole(const fs::path& file, std::string_view path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Utility::Log::Warning("Resource Read Error : {0}", std::string(path));
-    return std::nullopt;
-  }
-  Container out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Utility::Log::Warning("Resource Read Error : {0}", std::string(path));
-    return std::nullopt;
-  }
-  return out;
+  Container out;
+  const FileReadResult read = ReadRegularFile(file, LimitFor(file), out);
+  if (read.ok()) return out;
+  // A resource that cannot be had is missing, whatever the reason: one line says why.
+  Utility::Log::Warning("Resource Read Error : {0} ({1})", std::string(path), read.message);
+  return std::nullopt;
 }
 
 // Whether file, with every link in its path followed, is still under root. The path

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "platform/android.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace Orvek::Platform::Settings {
 
@@ -41,22 +42,32 @@ std::string Quote(std::string_view s) {
   return out + "\"";
 }
 
+// Moves an unusable settings file aside (as the saved game is), so that the next change
+// writes a fresh private file in its place and the old bytes stay for a look.
+void SetAside(const std::filesystem::path& path, const std::string& why) {
+  std::filesystem::path bad = path;
+  bad += ".bad";
+  std::error_code ec;
+  std::filesystem::rename(path, bad, ec);
+  if (!ec) {
+    Utility::Log::Warning("Settings file {0} unusable, kept as {1}: {2}", path.string(), bad.string(), why);
+  } else {
+    Utility::Log::Warning("Settings file {0} ignored: {1}", path.string(), why);
+  }
+}
+
 auto& Loaded(Store& s) {
   if (s.values) return *s.values;
   s.values.emplace();
-  std::error_code ec;
   const auto path = FilePath();
-  if (!std::filesystem::exists(path, ec)) return *s.values;
+  std::string text;
+  const FileReadResult read = ReadRegularFile(path, kMaxPrivateFileBytes, text);
+  if (read.status == FileReadResult::Status::Missing) return *s.values;
+  if (!read.ok()) {
+    SetAside(path, read.message);
+    return *s.values;
+  }
   try {
-    std::string text;
-    {
-      std::FILE* f = std::fopen(path.c_str(), "rb");
-      if (!f) throw std::runtime_error("cannot open the file");
-      char buf[4096];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-      std::fclose(f);
-    }
     const Utility::JsonValue tree = ReadJson(text);
     if (!tree.IsObject()) throw std::runtime_error("not a JSON object");
     for (const auto& [k, v] : tree.AsObject()) {
@@ -72,7 +83,7 @@ auto& Loaded(Store& s) {
     }
   } catch (const std::exception& e) {
     s.values->clear();
-    Utility::Log::Warning("Settings file {0} ignored: {1}", path.string(), std::string(e.what()));
+    SetAside(path, e.what());
   }
   return *s.values;
 }

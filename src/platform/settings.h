@@ -2,8 +2,9 @@
 // Stored settings: string keys to integers, kept in one small JSON file
 // ("settings.json") in the private files folder. Read on first use; every change
 // rewrites the file atomically, so a crash leaves the old file or the new one whole.
-// A file that cannot be read or parsed counts as empty (logged as a warning) and is
-// replaced at the next change. Main thread; the lock only guards against misuse.
+// A file that cannot be used (not a regular file, over 1 MiB, unreadable, not a JSON
+// object) counts as empty: it is moved aside as "settings.json.bad" with one warning,
+// and the next change writes a fresh private file. Main thread; the lock only guards against misuse.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
+#include "platform/atomic_file.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -130,18 +134,20 @@ std::string Stars(int stars) {
 
 class PageWriter {
  public:
-  PageWriter(const PuzzlePrinter::Options& options, int pages, const std::string& path) : options_(options) {
+  // The document is made in memory: the file is written only once it is whole, so a
+  // failure never leaves half a document over an old one.
+  PageWriter(const PuzzlePrinter::Options& options, int pages) : options_(options) {
     // An SVG holds one page: the pages are stacked in it.
     if (options.format == PuzzlePrinter::Format::Pdf)
-      surface_ = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+      surface_ = cairo_pdf_surface_create_for_stream(&PageWriter::Append, &bytes_, kPageWidth, kPageHeight);
     else
-      surface_ = cairo_svg_surface_create(path.c_str(), kPageWidth, kPageHeight * pages);
+      surface_ = cairo_svg_surface_create_for_stream(&PageWriter::Append, &bytes_, kPageWidth, kPageHeight * pages);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+      const std::string why = cairo_status_to_string(cairo_surface_status(surface_));
       cairo_surface_destroy(surface_);
-      throw Orvek::Utility::IOError("cannot write '" + path + "'");
+      throw Orvek::Utility::IOError("cannot make the document: " + why);
     }
     cr_ = cairo_create(surface_);
-    path_ = path;
   }
   ~PageWriter() {
     if (cr_ != nullptr) cairo_destroy(cr_);
@@ -164,21 +170,34 @@ class PageWriter {
   void EndPage() {
     if (options_.format == PuzzlePrinter::Format::Pdf) cairo_show_page(cr_);
   }
-  void Finish() {
+  // Ends the document and hands over its bytes.
+  std::vector<unsigned char> Finish() {
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);
     const cairo_status_t status = cairo_surface_status(surface_);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    if (status != CAIRO_STATUS_SUCCESS) throw Orvek::Utility::IOError("cannot write '" + path_ + "'");
+    if (status != CAIRO_STATUS_SUCCESS)
+      throw Orvek::Utility::IOError(std::string("cannot make the document: ") + cairo_status_to_string(status));
+    return std::move(bytes_);
   }
 
  private:
+  static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+    try {
+      auto* out = static_cast<std::vector<unsigned char>*>(closure);
+      out->insert(out->end(), data, data + length);
+      return CAIRO_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
+    }
+  }
+
   const PuzzlePrinter::Options& options_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
-  std::string path_;
+  std::vector<unsigned char> bytes_;
 };
 
 // The staircase as on screen: block row v shows category v, block column j shows
@@ -348,6 +367,12 @@ void DrawSolution(cairo_t* cr, const LogicGrid& board) {
 }  // namespace
 
 void PuzzlePrinter::Write(const LogicGrid& board, const Options& options, const std::string& path) {
+  const std::vector<unsigned char> document = Render(board, options);
+  const auto written = Orvek::Platform::WriteOutputFile(path, document);
+  if (!written.ok()) throw Orvek::Utility::IOError("cannot write " + path + ": " + written.reason);
+}
+
+std::vector<unsigned char> PuzzlePrinter::Render(const LogicGrid& board, const Options& options) {
   // Count the pages first (the SVG's height depends on them) on a scratch surface.
   cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
   cairo_t* measure = cairo_create(scratch);
@@ -368,7 +393,7 @@ void PuzzlePrinter::Write(const LogicGrid& board, const Options& options, const 
   cairo_surface_destroy(scratch);
 
   const int pages = static_cast<int>(pageStarts.size()) + (options.solution ? 1 : 0);
-  PageWriter writer(options, pages, path);
+  PageWriter writer(options, pages);
   cairo_t* cr = writer.Context();
   writer.BeginPage(0);
   const double top = DrawHeader(cr, board, options);
@@ -386,7 +411,7 @@ void PuzzlePrinter::Write(const LogicGrid& board, const Options& options, const 
     DrawSolution(cr, board);
     writer.EndPage();
   }
-  writer.Finish();
+  return writer.Finish();
 }
 
 }  // namespace LogicPuzzle

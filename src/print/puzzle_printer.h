@@ -10,6 +10,7 @@
 //
 // Ownership: Write borrows the board for the call and keeps nothing.
 #include <string>
+#include <vector>
 
 #include "puzzle/logic_grid.h"
 
@@ -28,8 +29,12 @@ class PuzzlePrinter {
     int stars = 0;     // 1 to 5, 0 for none
   };
 
-  // Writes the page(s) to path; a file that cannot be written raises
-  // Orvek::Utility::IOError naming it.
+  // The whole document (PDF or SVG), made in memory.
+  static std::vector<unsigned char> Render(const LogicGrid& board, const Options& options);
+
+  // Renders and replaces the file at path (through a temporary and a rename, so a
+  // failed write leaves the old file whole); a failure raises Orvek::Utility::IOError
+  // "cannot write PATH: <reason>".
   static void Write(const LogicGrid& board, const Options& options, const std::string& path);
 };
 

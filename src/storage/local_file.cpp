@@ -16,6 +16,7 @@
 #include "base/log.h"
 #include "platform/android.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/random_clock.h"
 #include "platform/tasks.h"
 
@@ -124,33 +125,25 @@ std::string LocalFile::GetFullPath(std::string_view path) { return BasePath() + 
 
 bool LocalFile::Exists(std::string_view filename) { return IsRegularFile(GetFullPath(filename)); }
 
-std::optional<Bytes> LocalFile::Load(std::string_view filename) {
+std::optional<Bytes> LocalFile::Load(std::string_view filename, std::size_t maxBytes) {
   const std::string full = GetFullPath(filename);
   if (!IsRegularFile(full)) return std::nullopt;
   const std::string name(filename);
-
-  std::error_code ec;
-  const auto size = fs::file_size(full, ec);
-  Platform::UniqueFd fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throw Utility::IOError("Cannot open " + full + ": " + Errno(errno));
-  // Files are read in one buffer whose length is a 32-bit count.
-  if (ec || size > static_cast<std::uintmax_t>(INT32_MAX)) {
-    Utility::Log::Error("Load Failed : {0}", name);
-    return std::nullopt;
+  Bytes data;
+  // Opened without blocking and checked again once open: the name may have turned into
+  // a FIFO or a device since the test above.
+  const Platform::FileReadResult read = Platform::ReadRegularFile(full, maxBytes, data);
+  using Status = Platform::FileReadResult::Status;
+  switch (read.status) {
+    case Status::Ok: return data;
+    case Status::Missing: return std::nullopt;
+    case Status::Unreadable: throw Utility::IOError("Cannot open " + full + ": " + read.message);
+    case Status::NotRegular:
+    case Status::TooLarge:
+    case Status::OutOfMemory: break;
   }
-  Bytes data(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // An error, or the file shrank under us: either way not the whole file.
-      Utility::Log::Error("Load Failed : {0}", name);
-      return std::nullopt;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return data;
+  Utility::Log::Error("Load Failed : {0} ({1})", name, read.message);
+  return std::nullopt;
 }
 
 std::int32_t LocalFile::Save(std::string_view filename, const Bytes* data, bool /*nobackup*/, FileOpenMode mode) {

@@ -50,8 +50,13 @@ class LocalFile {
   static std::string GetFullPath(std::string_view path);
 
   static bool Exists(std::string_view filename);
-  // The whole file, or nullopt when it is missing or cannot be read.
-  static std::optional<Bytes> Load(std::string_view filename);
+  // Private files are small records: a file larger than this is refused unread.
+  static constexpr std::size_t kMaxLoadBytes = std::size_t{1} << 20;
+
+  // The whole file, or nullopt when it is missing, not a regular file, larger than
+  // maxBytes or cannot be had in memory (the last three log "Load Failed : {0} ({1})"
+  // with the reason). A file the system refuses to open raises IOError.
+  static std::optional<Bytes> Load(std::string_view filename, std::size_t maxBytes = kMaxLoadBytes);
   // Writes data (nullptr counts as no data: -2). Returns SaveOk, SaveIOFailure or
   // SaveOtherFailure. nobackup has no effect.
   static std::int32_t Save(std::string_view filename, const Bytes* data, bool nobackup = false,

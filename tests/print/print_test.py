@@ -114,11 +114,61 @@ if "<svg" not in head or not re.search(r'height="1683\.7', head):
 
 # Bad input: exit code 2 and one line on standard error.
 for args in (["print", "--code", "2-22222222", "-o", str(tmp / "x.pdf")],
-             ["print", "--level", "0", "-o", str(tmp / "none" / "x.pdf")],
              ["print", "--level", "0"]):
     p = run(*args, check=False)
     lines = [l for l in p.stderr.splitlines() if l.strip()]
     if p.returncode != 2 or len(lines) != 1:
         fail(f"{' '.join(args)}: exit {p.returncode}, stderr {lines}")
+
+
+def file_size_limit(limit):
+    """Makes every write past limit bytes fail (EFBIG), as a full disk would; root too."""
+    def apply():
+        import resource
+        import signal
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+# A write that fails exits 1 with one line naming the file and the reason, and leaves
+# the file that was there whole, with no temporary beside it.
+old = tmp / "old"
+old.mkdir()
+(old / "p.pdf").write_bytes(b"%PDF old, whole")
+(old / "p.svg").write_bytes(b"<svg>old, whole</svg>")
+writes = [
+    (["--format", "pdf", "-o", str(old / "p.pdf")], file_size_limit(4096), "File too large"),
+    (["--format", "svg", "-o", str(old / "p.svg")], file_size_limit(4096), "File too large"),
+    (["-o", "/dev/full"], None, "No space left on device"),
+    (["--format", "svg", "-o", "/dev/full"], None, "No space left on device"),
+    (["-o", str(tmp / "none" / "x.pdf")], None, "No such file or directory"),
+    (["-o", str(tmp)], None, "it is a folder"),
+]
+for extra, limit, reason in writes:
+    args = ["print", "--level", "2", "--seed", "9", *extra]
+    p = subprocess.run([cli, *args], capture_output=True, text=True, env=env, preexec_fn=limit)
+    target = extra[-1]
+    want = f"logicgrid-cli: cannot write {target}: {reason}"
+    lines = [l for l in p.stderr.splitlines() if l.strip()]
+    if p.returncode != 1 or lines != [want]:
+        fail(f"{' '.join(args)}: exit {p.returncode}, stderr {lines}, expected 1 and [{want}]")
+if (old / "p.pdf").read_bytes() != b"%PDF old, whole" or (old / "p.svg").read_bytes() != b"<svg>old, whole</svg>":
+    fail("a failed write changed the file it was to replace")
+if sorted(f.name for f in old.iterdir()) != ["p.pdf", "p.svg"]:
+    fail(f"a failed write left files behind: {sorted(f.name for f in old.iterdir())}")
+
+# A successful write replaces the file a link leads to and keeps the link; a device is
+# written in place.
+real = tmp / "real.pdf"
+real.write_bytes(b"old")
+link = tmp / "link.pdf"
+link.symlink_to(real)
+run("print", "--level", "0", "--seed", "1", "-o", str(link))
+if not link.is_symlink() or not real.read_bytes().startswith(b"%PDF"):
+    fail("print through a link: the link was not kept or its file not replaced")
+p = subprocess.run([cli, "print", "--level", "0", "--seed", "1", "-o", "/dev/stdout"], capture_output=True, env=env)
+if p.returncode != 0 or not p.stdout.startswith(b"%PDF"):
+    fail(f"print -o /dev/stdout: exit {p.returncode}, {p.stdout[:8]!r}")
 
 sys.exit(1 if failures else 0)

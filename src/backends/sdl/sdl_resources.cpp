@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -51,7 +52,13 @@ SDL_Surface* DecodeImage(const std::string& bytes, int width, int height,
     return nullptr;
   };
   if (TooLarge(w, h)) return refuse(w, h);
+  // An empty buffer gives no stream at all (SDL answers null for size 0).
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    SDL_SetError("%s", bytes.empty() ? "empty file" : "file too large");
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(w), static_cast<int>(h)) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (surface && TooLarge(static_cast<std::uint64_t>(surface->w), static_cast<std::uint64_t>(surface->h))) {
@@ -131,11 +138,16 @@ AudioPlayer::~AudioPlayer() {
 Mix_Chunk* AudioPlayer::Load(const std::string& path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   Mix_Chunk* chunk = nullptr;
-  if (auto data = reader_(path)) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-    chunk = Mix_LoadWAV_RW(rw, 1);
+  auto data = reader_(path);
+  if (data && !data->empty() && data->size() <= static_cast<std::size_t>(INT32_MAX)) {
+    // Mix_LoadWAV_RW frees the stream, also when it fails.
+    if (SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())))
+      chunk = Mix_LoadWAV_RW(rw, 1);
   }
-  if (!chunk) Orvek::Utility::Log::Warning("Sound clip unreadable: {0}", path);
+  if (!chunk) {
+    const std::string why = !data ? "missing" : data->empty() ? "empty file" : std::string(Mix_GetError());
+    Orvek::Utility::Log::Warning("Sound clip unreadable: {0} ({1})", path, why);
+  }
   clips_[path] = chunk;
   return chunk;
 }

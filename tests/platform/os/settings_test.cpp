@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "base/log.h"
@@ -82,3 +85,45 @@ TEST_F(SettingsTest, UnreadableFileCountsAsEmptyAndIsReplaced) {
   Settings::Reload();
   EXPECT_EQ(Settings::GetInt("ThemeOption", 0), 2);
 }
+
+TEST_F(SettingsTest, AFileThatCannotBeUsedIsKeptAsideAndAFreshOneWritten) {
+  const fs::path bad = Settings::FilePath().string() + ".bad";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+  } cases[] = {
+      // A FIFO would block a plain open for ever; a link to /dev/zero never ends.
+      {"fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+      {"endless", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, "a folder, not a file"},
+      {"huge", [](const fs::path& p) {
+         std::ofstream(p) << "{}";
+         fs::resize_file(p, (1 << 20) + 1);
+       },
+       "1048577 bytes, more than the limit of 1 MiB"},
+      {"not json", [](const fs::path& p) { std::ofstream(p) << "{ not json"; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(bad);
+    c.make(Settings::FilePath());
+    Settings::Reload();
+    Orvek::Utility::CapturingLogSink log;
+    EXPECT_EQ(Settings::GetInt("ThemeOption", 4), 4);
+    ASSERT_EQ(log.Texts().size(), 1u);
+    const std::string line = log.Texts()[0];
+    EXPECT_NE(line.find("kept as " + bad.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(bad)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Settings::FilePath())));
+    ASSERT_TRUE(Settings::SetInt("ThemeOption", 1));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Settings::FilePath())));
+    EXPECT_EQ(fs::status(Settings::FilePath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("ThemeOption", 4), 1);
+    fs::remove(Settings::FilePath());
+  }
+}
+

@@ -93,4 +93,25 @@ bad "not an object" 1 '[1,2]' hint
 bad "record without mtx" 1 '{"clue":[]}' verify
 bad "bad item" 1 '{"mtx":[["A0"]],"clue":[]}' hint
 bad "bad history" 1 '{"mtx":[["A1","B1"],["A2","B2"]],"clue":[],"undo":["x"]}' solve
+
+# Input is read only from regular files (or standard input) and only up to 64 MiB.
+bad "a device as input" 1 - verify /dev/zero
+check "a device as input: message" "logicgrid-cli: cannot read /dev/zero: not a regular file" "$(cat "$tmp/err")"
+bad "a folder as input" 1 - verify "$tmp"
+check "a folder as input: message" "logicgrid-cli: cannot read $tmp: a folder, not a file" "$(cat "$tmp/err")"
+head -c 67108865 /dev/zero >"$tmp/big.json"
+bad "an input over 64 MiB" 1 - verify "$tmp/big.json"
+check "an input over 64 MiB: message" "logicgrid-cli: cannot read $tmp/big.json: 67108865 bytes, more than the limit of 64 MiB" "$(cat "$tmp/err")"
+rm -f "$tmp/big.json"
+"$cli" verify </dev/zero >/dev/null 2>"$tmp/err"
+check "endless standard input: exit" 2 $?
+check "endless standard input: message" "logicgrid-cli: cannot read standard input: more than the limit of 64 MiB" "$(cat "$tmp/err")"
+
+# Output that cannot be written is an error (exit 1), never a silent success.
+"$cli" generate --level 1 --seed 5 >/dev/full 2>"$tmp/err"
+check "standard output on a full disk: exit" 1 $?
+check "standard output on a full disk: message" "logicgrid-cli: cannot write standard output: No space left on device" "$(cat "$tmp/err")"
+"$cli" generate --level 1 --seed 5 >&- 2>"$tmp/err"
+check "closed standard output: exit" 1 $?
+check "closed standard output: message" "logicgrid-cli: cannot write standard output: Bad file descriptor" "$(cat "$tmp/err")"
 exit $fail
