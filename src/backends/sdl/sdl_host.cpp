@@ -16,6 +16,7 @@
 #include "base/errors.h"
 #include "base/json/json_operation.h"
 #include "base/log.h"
+#include "engine/gesture_input.h"
 #include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/ui.h"
@@ -126,10 +127,9 @@ struct Host::Impl {
   bool ttf = false;
   bool quit = false;
   bool paused = false;
-  bool mouseDown = false;
-  bool dragging = false;
   bool rememberWindow = false;
-  Vec2 pressPoint{};
+  // The mouse (and a finger, as SDL reports it) is pointer 0.
+  PointerInput pointers;
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
   bool settled = false;
@@ -324,7 +324,7 @@ struct Host::Impl {
           case SDL_WINDOWEVENT_SIZE_CHANGED: WindowResized(); return true;
           case SDL_WINDOWEVENT_EXPOSED: needRedraw = true; return true;
           case SDL_WINDOWEVENT_LEAVE: Pointer::SetPosition(std::nullopt); return true;
-          case SDL_WINDOWEVENT_FOCUS_LOST: Pointer::SetSecondaryHeld(false); return false;
+          case SDL_WINDOWEVENT_FOCUS_LOST: pointers.Reset(); return false;
           default: return false;
         }
       case SDL_KEYDOWN: {
@@ -343,46 +343,19 @@ struct Host::Impl {
           Keys::Press(KeyCode::MouseBack);
           return true;
         }
-        if (e.button.button == SDL_BUTTON_RIGHT && es) {
-          Pointer::SetSecondaryHeld(true);
-          es->SecondaryTapAt(ToScreen(e.button.x, e.button.y));
-          return true;
-        }
-        if (e.button.button != SDL_BUTTON_LEFT || !es) return false;
-        pressPoint = ToScreen(e.button.x, e.button.y);
-        mouseDown = true;
-        dragging = false;
-        es->PointerDown(pressPoint);
-        return true;
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
+        return MouseButton(PointerPhase::Down, e.button);
       }
       case SDL_MOUSEMOTION: {
         mouseX = e.motion.x, mouseY = e.motion.y;
-        Vec2 p = ToScreen(e.motion.x, e.motion.y);
+        const Vec2 p = ToScreen(e.motion.x, e.motion.y);
         Pointer::SetPosition(p);
-        if (!mouseDown || !es) return true;  // hovering may highlight something
-        if (!dragging) {
-          // A finger moves a little while tapping; only a real move becomes a drag.
-          float dx = p.x - pressPoint.x, dy = p.y - pressPoint.y;
-          float slop = 0.01f * Ui::ScreenSize().y;
-          if (dx * dx + dy * dy < slop * slop) return false;
-          dragging = es->BeginDrag(pressPoint);
-        }
-        if (dragging) es->DragTo(p);
-        return true;
+        const bool acted = pointers.Feed({0, PointerPhase::Move, p, Seconds()});
+        return acted || pointers.Recognizer().PointersDown() == 0;  // hovering may highlight something
       }
       case SDL_MOUSEBUTTONUP: {
-        if (e.button.button == SDL_BUTTON_RIGHT) {
-          Pointer::SetSecondaryHeld(false);
-          return true;
-        }
-        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown || !es) return false;
-        mouseDown = false;
-        if (dragging)
-          es->EndDrag();
-        else
-          es->PointerUp(ToScreen(e.button.x, e.button.y));
-        dragging = false;
-        return true;
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
+        return MouseButton(PointerPhase::Up, e.button);
       }
       case SDL_MOUSEWHEEL: {
         if (!es) return false;
@@ -398,7 +371,16 @@ struct Host::Impl {
     }
   }
 
+  // The clock of the pointer events (the events' own stamps are missing on a script's).
+  static double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+  bool MouseButton(PointerPhase phase, const SDL_MouseButtonEvent& b) {
+    const PointerButton button = b.button == SDL_BUTTON_RIGHT ? PointerButton::Secondary : PointerButton::Primary;
+    return pointers.Feed({0, phase, ToScreen(b.x, b.y), Seconds(), button});
+  }
+
   void Step(float dt) {
+    pointers.Advance(Seconds());
     RunFrame(*scene, dt);
     ShowHand(Pointer::Hand());
   }

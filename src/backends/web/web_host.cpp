@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "engine/gesture_input.h"
 #include "engine/services.h"
 #include "engine/templates.h"
 #include "engine/text_layout.h"
@@ -177,9 +178,8 @@ struct Host::Impl {
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
   bool paused = false;
-  bool pointerDown = false;
-  bool dragging = false;
-  Vec2 pressPoint{};
+  // The page follows one finger (or the mouse) as pointer 0.
+  PointerInput pointers;
   double lastTime = -1;
   // Quiet: the last frame drew nothing new and nothing came in since; frames are then
   // skipped until wakeAt (the game's next expected change, as the clock's next second)
@@ -191,6 +191,7 @@ struct Host::Impl {
   bool handShown = false;  // the page shows the hand pointer
 
   void Step(float dt) {
+    pointers.Advance(emscripten_get_now() / 1000.0);
     RunFrame(*scene, dt);
     ++steps;
     if (Pointer::Hand() != handShown) {
@@ -291,44 +292,14 @@ Scene& Host::GetScene() { return *impl_->scene; }
 void Host::Start() { emscripten_request_animation_frame_loop(&Impl::OnAnimationFrame, impl_.get()); }
 
 void Host::Pointer(int phase, float x, float y) {
+  static constexpr PointerPhase kPhases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up,
+                                             PointerPhase::Cancel};
+  if (phase < 0 || phase > 3) return;
   auto& m = *impl_;
   m.Wakeup();
-  EventSystem* es = EventSystem::Current();
-  if (!es) return;
-  const Vec2 p = Ui::FromWindowPoint({x, y});
-  switch (phase) {
-    case 0:
-      m.pressPoint = p;
-      m.pointerDown = true;
-      m.dragging = false;
-      es->PointerDown(p);
-      break;
-    case 1:
-      if (!m.pointerDown) return;
-      if (!m.dragging) {
-        // A finger moves a little while tapping; only a real move becomes a drag.
-        const float dx = p.x - m.pressPoint.x, dy = p.y - m.pressPoint.y;
-        const float slop = 0.01f * Ui::ScreenSize().y;
-        if (dx * dx + dy * dy < slop * slop) return;
-        m.dragging = es->BeginDrag(m.pressPoint);
-      }
-      if (m.dragging) es->DragTo(p);
-      break;
-    case 2:
-    case 3:
-      if (!m.pointerDown) return;
-      m.pointerDown = false;
-      if (m.dragging) es->EndDrag();
-      // A cancelled touch (the browser took the gesture) is no tap.
-      else if (phase == 2)
-        es->PointerUp(p);
-      else
-        es->PointerUp({-1e9f, -1e9f});
-      m.dragging = false;
-      break;
-    default: return;
-  }
-  m.needRedraw = true;
+  // A cancelled touch (the browser took the gesture) is no tap: the recognizer says so.
+  if (m.pointers.Feed({0, kPhases[phase], Ui::FromWindowPoint({x, y}), emscripten_get_now() / 1000.0}))
+    m.needRedraw = true;
 }
 
 void Host::Wheel(float x, float y, float dx, float dy) {
@@ -336,14 +307,18 @@ void Host::Wheel(float x, float y, float dx, float dy) {
   if (EventSystem* es = EventSystem::Current()) es->Wheel(Ui::FromWindowPoint({x, y}), {dx, dy});
 }
 
+// The page reports the other button as held, then its click; the click is its press.
 void Host::SecondaryTap(float x, float y) {
   impl_->Wakeup();
-  if (EventSystem* es = EventSystem::Current()) es->SecondaryTapAt(Ui::FromWindowPoint({x, y}));
+  impl_->pointers.Feed({0, PointerPhase::Down, Ui::FromWindowPoint({x, y}), emscripten_get_now() / 1000.0,
+                        PointerButton::Secondary});
 }
 
 void Host::SecondaryHeld(bool held) {
   impl_->Wakeup();
-  Pointer::SetSecondaryHeld(held);
+  if (!held)
+    impl_->pointers.Feed({0, PointerPhase::Up, Pointer::Position().value_or(Vec2{}), emscripten_get_now() / 1000.0,
+                          PointerButton::Secondary});
 }
 
 void Host::Hover(bool inside, float x, float y) {
