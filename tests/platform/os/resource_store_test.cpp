@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "base/log.h"
+#include "platform/file_read.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,6 +54,25 @@ TEST_F(ResourceStoreTest, MissingResourcesAnswerNothingQuietly) {
   EXPECT_EQ(ResourceStore::LoadText("Data/none"), std::nullopt);
   EXPECT_EQ(ResourceStore::LoadBytes("Nowhere/none"), std::nullopt);
   EXPECT_TRUE(log.Texts().empty());
+}
+
+TEST_F(ResourceStoreTest, OnlyRegularFilesWithinTheirKindsLimitAreRead) {
+  const fs::path root = outside_.path() / "res";
+  ASSERT_EQ(::mkfifo((root / "Data/pipe.json").c_str(), 0600), 0);
+  fs::resize_file((std::ofstream(root / "Sprites/huge.svg") << "<svg", root / "Sprites/huge.svg"),
+                  Orvek::Platform::kMaxImageResourceBytes + 1);
+  fs::resize_file((std::ofstream(root / "Sounds/long.wav") << "RIFF", root / "Sounds/long.wav"),
+                  Orvek::Platform::kMaxImageResourceBytes + 1);
+  outside_.Write("res/Sprites/empty.svg", "");
+  CapturingLogSink log;
+  EXPECT_EQ(ResourceStore::LoadText("Data/pipe"), std::nullopt);
+  EXPECT_EQ(ResourceStore::LoadBytes("Sprites/huge"), std::nullopt);
+  // A FIFO is no resource at all (as a folder is not); a file too large says why.
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                             "Resource Read Error : Sprites/huge (4194305 bytes, more than the limit of 4 MiB)"});
+  // A sound may be larger than a sprite; an empty file is read as it is.
+  EXPECT_EQ(ResourceStore::LoadBytes("Sounds/long")->size(), Orvek::Platform::kMaxImageResourceBytes + 1);
+  EXPECT_EQ(ResourceStore::LoadBytes("Sprites/empty"), std::vector<std::uint8_t>{});
 }
 
 TEST_F(ResourceStoreTest, PathsThatCouldLeaveTheRootAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,25 @@ TEST_F(LocalFileTest, AFolderIsNotAFile) {
   EXPECT_EQ(LocalFile::Length(name), 0);
   LocalFile::Delete(name);
   EXPECT_TRUE(fs::is_directory(Path(name)));
+}
+
+TEST_F(LocalFileTest, OnlyASmallRegularFileIsLoaded) {
+  const auto fifo = Name("fifo"), big = Name("big"), endless = Name("endless"), fits = Name("fits");
+  fs::create_directories(Path(fifo).parent_path());
+  ASSERT_EQ(::mkfifo(Path(fifo).c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Path(endless));
+  LocalFile::Save(big, Bytes(LocalFile::kMaxLoadBytes + 1, 'x'));
+  LocalFile::Save(fits, Bytes(LocalFile::kMaxLoadBytes, 'x'));
+  CapturingLogSink log;
+  // Neither blocks nor reads without end.
+  EXPECT_EQ(LocalFile::Load(fifo), std::nullopt);
+  EXPECT_EQ(LocalFile::Load(endless), std::nullopt);
+  EXPECT_TRUE(log.Texts().empty()) << "not a file of the game: absent, as a missing one";
+  EXPECT_EQ(LocalFile::Load(big), std::nullopt);
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Load Failed : " + big +
+                                                  " (1048577 bytes, more than the limit of 1 MiB)"});
+  EXPECT_EQ(LocalFile::Load(fits)->size(), LocalFile::kMaxLoadBytes);
+  EXPECT_EQ(LocalFile::Load(big, LocalFile::kMaxLoadBytes + 1)->size(), LocalFile::kMaxLoadBytes + 1);
 }
 
 TEST_F(LocalFileTest, EveryOpenMode) {
