@@ -50,15 +50,7 @@ void BoardInput::OnFrame() {
 std::optional<GridPos> BoardInput::TappedCell(GameObject* btn) const {
   const BoardView* view = screen_.View();
   const std::optional<GridPos> pos = view ? view->CellPos(btn) : std::nullopt;
-  if (!pos || !screen_.logicGrid) return std::nullopt;
-  GameObject* viewport = view->OuterGrid() ? view->OuterGrid()->Parent() : nullptr;
-  auto* btnRect = btn->GetComponent<Platform::RectTransform>();
-  auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
-  // A cell scrolled out of view is not the one the player meant.
-  if (btnRect && viewRect &&
-      !InGameViewController::RectRransformToScreenRect(*btnRect).Overlaps(
-          InGameViewController::RectRransformToScreenRect(*viewRect)))
-    return std::nullopt;
+  if (!pos || !screen_.logicGrid || !view->CellInView(*pos)) return std::nullopt;
   return pos;
 }
 
@@ -134,11 +126,8 @@ void BoardInput::FollowStroke() {
   stroke_->point = *p;
   // The cells between two frames' points too, in steps of a third of a cell.
   float step = 4;
-  if (GameObject* cell = screen_.View() ? screen_.View()->Cell(stroke_->last) : nullptr)
-    if (auto* rt = cell->GetComponent<Platform::RectTransform>()) {
-      const Platform::Rect r = InGameViewController::RectRransformToScreenRect(*rt);
-      step = std::max(step, std::min(r.width, r.height) / 3);
-    }
+  if (const auto r = screen_.View() ? screen_.View()->CellScreenRect(stroke_->last) : std::nullopt)
+    step = std::max(step, std::min(r->width, r->height) / 3);
   const int n = std::max(1, static_cast<int>(std::hypot(p->x - from.x, p->y - from.y) / step));
   for (int i = 1; i <= n && stroke_; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(n);
@@ -293,7 +282,7 @@ void BoardInput::UpdateHover() {
   std::optional<Platform::Vec2> origin;
   GameObject* outer = view ? view->OuterGrid() : nullptr;
   if (auto* rt = outer ? outer->GetComponent<Platform::RectTransform>() : nullptr) {
-    const Platform::Rect r = InGameViewController::RectRransformToScreenRect(*rt);
+    const Platform::Rect r = BoardView::ScreenRectOf(*rt);
     origin = Platform::Vec2{r.x, r.y};
   }
   auto equal = [](const std::optional<Platform::Vec2>& a, const std::optional<Platform::Vec2>& b) {

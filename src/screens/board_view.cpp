@@ -1,5 +1,6 @@
 #include "screens/board_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/errors.h"
@@ -242,6 +243,34 @@ int BoardView::ClueNoAt(const GameObject* obj) const {
   for (const GameObject* o = obj; o && list && o != list; o = o->Parent())
     if (o->Parent() == list) return ClueNo(o);
   return -1;
+}
+
+Platform::Rect BoardView::ScreenRectOf(const Platform::RectTransform& rt) {
+  if (const Platform::Canvas* canvas = rt.GetCanvas()) return canvas->ScreenRectOf(rt);
+  auto corners = rt.GetWorldCorners();
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const auto& c : corners) {
+    x0 = std::min(x0, c.x);
+    y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<Platform::Rect> BoardView::CellScreenRect(GridPos pos) const {
+  GameObject* cell = Cell(pos);
+  auto* rt = cell ? cell->GetComponent<Platform::RectTransform>() : nullptr;
+  if (!rt) return std::nullopt;
+  return ScreenRectOf(*rt);
+}
+
+bool BoardView::CellInView(GridPos pos) const {
+  const std::optional<Platform::Rect> cell = CellScreenRect(pos);
+  if (!cell) return false;
+  GameObject* viewport = OuterGrid() ? OuterGrid()->Parent() : nullptr;
+  auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
+  return !viewRect || cell->Overlaps(ScreenRectOf(*viewRect));
 }
 
 // ---------------------------------------------------------------- drawing

@@ -24,6 +24,7 @@
 #include "base/json/json_value.h"
 #include "engine/fields.h"
 #include "engine/scene.h"
+#include "engine/ui_element.h"
 #include "engine/ui_graphics.h"
 #include "puzzle/grid_pos.h"
 #include "puzzle/logic_grid.h"
@@ -81,6 +82,15 @@ class BoardView {
   int ClueNo(const GameObject* obj) const;
   // The clue line obj is, or lies in; -1 when none.
   int ClueNoAt(const GameObject* obj) const;
+
+  // Where an object lies on the screen: the smallest rectangle holding its corners, in
+  // screen points.
+  static Orvek::Platform::Rect ScreenRectOf(const Orvek::Platform::RectTransform& rt);
+  // The screen rectangle of a cell; none when it is not on the view.
+  std::optional<Orvek::Platform::Rect> CellScreenRect(GridPos pos) const;
+  // Whether the cell's rectangle shares area with the board's viewport (a cell
+  // scrolled out of view is not the one a tap meant).
+  bool CellInView(GridPos pos) const;
 
   // The mark image of a cell (made on first use when the cell has none); null when the
   // cell is not on the view.

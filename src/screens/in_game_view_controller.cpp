@@ -268,16 +268,7 @@ void InGameViewController::ToggleClue(int no) {
 }
 
 Platform::Rect InGameViewController::RectRransformToScreenRect(const Platform::RectTransform& rt) {
-  if (const Platform::Canvas* canvas = rt.GetCanvas()) return canvas->ScreenRectOf(rt);
-  auto corners = rt.GetWorldCorners();
-  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-  for (const auto& c : corners) {
-    x0 = std::min(x0, c.x);
-    y0 = std::min(y0, c.y);
-    x1 = std::max(x1, c.x);
-    y1 = std::max(y1, c.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return BoardView::ScreenRectOf(rt);
 }
 
 void InGameViewController::DoStep(const std::optional<StepAction>& act, float time) {

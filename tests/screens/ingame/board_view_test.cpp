@@ -7,6 +7,7 @@
 #include "base/json/json_operation.h"
 #include "engine/templates.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_scroll_view.h"
 #include "ingame_fixture.h"
 #include "platform/resource_store.h"
 #include "puzzle/puzzle_data.h"
@@ -178,6 +179,30 @@ TEST_F(BoardViewTest, TheViewMapsCellsLabelsAndCluesBothWaysAndReadsNoName) {
   Settle(4);
   for (int no = 0; no < clues; ++no)
     EXPECT_EQ(board.GetClueState(no), no == 1 ? LogicGrid::ClueState::Used : LogicGrid::ClueState::None) << no;
+}
+
+// A tap on a cell scrolled out of the board's view is not the one the player meant: it
+// does nothing, not even the click, while a cell in view takes its mark.
+TEST_F(BoardViewTest, ACellScrolledOutOfViewTakesNoTap) {
+  Start();
+  root->SwapChildViewController(Game(), "InGame", JsonObject{{"lv", JsonValue(3)}});
+  Settle();
+  InGameViewController& game = *Game();
+  const LogicPuzzle::BoardView& view = *game.View();
+  auto* scroll = game.OuterGrid()->Parent()->Parent()->GetComponent<Orvek::Platform::ScrollView>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->SetNormalizedPosition({0, 1});  // the top-left corner
+  Settle(2);
+  const GridPos shown(5, 0, 0, 0), hidden(1, 0, 4, 4);  // top-left and far right
+  ASSERT_TRUE(view.CellInView(shown));
+  ASSERT_FALSE(view.CellInView(hidden)) << "the level-3 board is wider than its view";
+  const int clicks = Clicks();
+  game.OnMCell(view.Cell(hidden));
+  EXPECT_EQ(game.logicGrid->GetCellState(hidden), CellState::None);
+  EXPECT_EQ(Clicks(), clicks);
+  game.OnMCell(view.Cell(shown));
+  EXPECT_EQ(game.logicGrid->GetCellState(shown), CellState::XCheck);
+  EXPECT_EQ(Clicks(), clicks + 1);
 }
 
 TEST_F(BoardViewTest, ArgumentsChooseTheBoard) {
