@@ -87,6 +87,8 @@ struct Way {
   std::string (*resume)(const Box& cell);
 };
 
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
 std::string At(const Box& c) { return std::to_string(c.CentreX()) + " " + std::to_string(c.CentreY()); }
 
 class UndoAfterAMatch : public ::testing::TestWithParam<Way> {};

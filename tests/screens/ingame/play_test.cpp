@@ -324,6 +324,17 @@ TEST_F(PlayTest, HintPulsesTheCellAndACellTapAppliesIt) {
   Settle(2);
   EXPECT_EQ(Cell(hinted)->GetComponent<Orvek::TweenColor>(), nullptr);
   EXPECT_TRUE(Same(face->Color(), faceColor));
+
+  // The hint is one step of the history: undo takes it back, redo makes it again.
+  const CellState made = game.logicGrid->GetCellState(hinted);
+  game.OnUndo();
+  Settle(20);
+  EXPECT_EQ(game.logicGrid->GetCellState(hinted), CellState::None);
+  EXPECT_EQ(game.logicGrid->History().size(), history);
+  EXPECT_FALSE(MarkOf(game, hinted).shown);
+  game.OnRedo();
+  EXPECT_EQ(game.logicGrid->GetCellState(hinted), made);
+  EXPECT_TRUE(MarkOf(game, hinted).shown);
 }
 
 TEST_F(PlayTest, NoAllowanceOpensAddHintWithoutAskingTheBoard) {
