@@ -1,7 +1,6 @@
 #include "screens/in_game_view_controller.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -10,8 +9,6 @@
 #include "base/json/json_reader.h"
 #include "commands/url_scheme.h"
 #include "engine/services.h"
-#include "engine/ui_element.h"
-#include "engine/ui_layout.h"
 #include "engine/ui_scroll_view.h"
 #include "framework/root_view_controller_manager.h"
 #include "framework/view_controller_manager.h"
@@ -28,14 +25,9 @@
 #include "screens/hint_presenter.h"
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
-#include "screens/key_focus.h"
-#include "screens/mute_button.h"
 #include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
-#include "screens/stretched_image.h"
-#include "screens/theme_button.h"
 #include "storage/asset_manager.h"
-#include "storage/local_file.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
