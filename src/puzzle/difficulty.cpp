@@ -1,5 +1,7 @@
 #include "puzzle/difficulty.h"
 
+#include <array>
+
 #include "puzzle/logic_grid.h"
 
 namespace LogicPuzzle {
@@ -8,9 +10,7 @@ namespace {
 
 bool IsComparison(const Clue& clue) { return clue.op() == Clue::Opecode::Greater || clue.op() == Clue::Opecode::Less; }
 
-}  // namespace
-
-Difficulty Difficulty::Rate(const PuzzleData& puzzle) {
+Difficulty RateWith(const PuzzleData& puzzle, const std::array<int, 4>& bounds) {
   Difficulty d;
   LogicGrid board(puzzle.answer(), puzzle.clues());
   while (auto hint = board.GetClueHint(false)) {
@@ -38,19 +38,30 @@ Difficulty Difficulty::Rate(const PuzzleData& puzzle) {
   const int cells = C * (C - 1) / 2 * n * n;
   const int weighted = d.comparisons + 2 * d.eliminations + 4 * d.chains;
   d.score = cells > 0 ? weighted * 100 / cells : 0;
-  if (!d.solved)
-    d.stars = 5;
-  else if (d.score < 50)
-    d.stars = 1;
-  else if (d.score < 60)
-    d.stars = 2;
-  else if (d.score < 70)
-    d.stars = 3;
-  else if (d.score < 80)
-    d.stars = 4;
-  else
-    d.stars = 5;
+  d.stars = 5;
+  if (d.solved) {
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+      if (d.score < bounds[k]) {
+        d.stars = static_cast<int>(k) + 1;
+        break;
+      }
+    }
+  }
   return d;
+}
+
+}  // namespace
+
+Difficulty Difficulty::Rate(const PuzzleData& puzzle, int level) {
+  return RateWith(puzzle, LevelTable::At(LevelTable::Clamp(level)).starBounds);
+}
+
+Difficulty Difficulty::Rate(const PuzzleData& puzzle) {
+  const LevelSize size{puzzle.answer().empty() ? 0 : static_cast<int>(puzzle.answer().front().size()),
+                       static_cast<int>(puzzle.answer().size())};
+  for (const LevelInfo& level : LevelTable::Levels())
+    if (level.size == size) return RateWith(puzzle, level.starBounds);
+  return RateWith(puzzle, LevelInfo{}.starBounds);
 }
 
 }  // namespace LogicPuzzle

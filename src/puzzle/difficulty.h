@@ -10,10 +10,11 @@
 //   chain        a match or exclusion carried through a third category (two matches).
 // The score weighs the steps a player has to think about: a comparison counts 1, an
 // elimination 2 and a chain 4, and the score is that sum per 100 cells of the board
-// (integer arithmetic, so one puzzle has one rating on every build). Stars:
+// (integer arithmetic, so one puzzle has one rating on every build). Stars come from
+// the level's bounds in the level table; levels 0 to 3 share these:
 //   score < 50: 1 star, < 60: 2, < 70: 3, < 80: 4, otherwise 5.
-// The bounds were set from 1,000 seeds of each level: every level spreads over the
-// stars, and the larger boards, which need more chains per cell, lean harder.
+// They were set from 1,000 seeds of each level: every level spreads over the stars,
+// and the larger boards, which need more chains per cell, lean harder.
 // A puzzle the rules cannot solve (none generated so far) gets 5 stars.
 //
 // Ownership: plain values; Rate borrows the puzzle for the call.
@@ -32,6 +33,10 @@ struct Difficulty {
 
   int Steps() const noexcept { return clueSteps + comparisons + eliminations + chains; }
 
+  // With the star bounds of the level (the nearest level of the table for one outside it).
+  static Difficulty Rate(const PuzzleData& puzzle, int level);
+  // With the bounds of the first level of the puzzle's size, or levels 0 to 3's bounds
+  // for a size no level has.
   static Difficulty Rate(const PuzzleData& puzzle);
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/json/json_operation.h"
+#include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
 #include "storage/text_data.h"
 
@@ -37,8 +38,8 @@ std::string Count(std::size_t n) { return std::to_string(n); }
 std::optional<std::string> GameRecordBounds::CheckRecord(const JsonObject& record) {
   if (const JsonValue* level = record.Find("level")) {
     const std::optional<double> lv = NumberOf(*level);
-    if (!lv || !(*lv >= 0 && *lv <= 3) || *lv != std::trunc(*lv))
-      return "level " + Orvek::Utility::JsonOperation::objectToJson(*level) + " is not 0 to 3";
+    if (!lv || !(*lv >= 0 && *lv <= LevelTable::Last()) || *lv != std::trunc(*lv))
+      return "level " + Orvek::Utility::JsonOperation::objectToJson(*level) + " is not " + LevelTable::RangeText();
   }
   if (const JsonValue* time = record.Find("time"); time && !time->IsNull()) {
     // The clock is a float; a double beyond its range would read as infinity.
@@ -56,23 +57,25 @@ std::optional<std::string> GameRecordBounds::CheckRecord(const JsonObject& recor
     return Count(history->Count()) + " history entries, more than " + Count(kMaxHistory);
   const JsonValue* mtx = record.Find("mtx");
   if (const JsonArray* rows = mtx ? mtx->TryGet<JsonArray>() : nullptr) {
+    const LevelSize least = LevelTable::MinSize(), most = LevelTable::MaxSize();
     // Rows are answer groups (one per item), columns categories.
-    if (rows->Count() < static_cast<std::size_t>(kMinItems) || rows->Count() > static_cast<std::size_t>(kMaxItems))
-      return Count(rows->Count()) + " items, not " + std::to_string(kMinItems) + " to " + std::to_string(kMaxItems);
+    if (rows->Count() < static_cast<std::size_t>(least.items) || rows->Count() > static_cast<std::size_t>(most.items))
+      return Count(rows->Count()) + " items, not " + std::to_string(least.items) + " to " + std::to_string(most.items);
     for (const JsonValue& row : *rows) {
       const JsonArray* items = row.TryGet<JsonArray>();
-      if (items && (items->Count() < static_cast<std::size_t>(kMinCategories) ||
-                    items->Count() > static_cast<std::size_t>(kMaxCategories)))
-        return Count(items->Count()) + " categories, not " + std::to_string(kMinCategories) + " to " +
-               std::to_string(kMaxCategories);
+      if (items && (items->Count() < static_cast<std::size_t>(least.categories) ||
+                    items->Count() > static_cast<std::size_t>(most.categories)))
+        return Count(items->Count()) + " categories, not " + std::to_string(least.categories) + " to " +
+               std::to_string(most.categories);
     }
   }
   return std::nullopt;
 }
 
 std::optional<std::string> GameRecordBounds::CheckBoard(const LogicGrid& board) {
-  if (board.CountCategory() < kMinCategories || board.CountCategory() > kMaxCategories ||
-      board.CountItem() < kMinItems || board.CountItem() > kMaxItems)
+  const LevelSize least = LevelTable::MinSize(), most = LevelTable::MaxSize();
+  if (board.CountCategory() < least.categories || board.CountCategory() > most.categories ||
+      board.CountItem() < least.items || board.CountItem() > most.items)
     return "a board of " + std::to_string(board.CountCategory()) + " x " + std::to_string(board.CountItem());
   if (board.CountClue() == 0) return std::string("no clues");
   // With no text table at all every label shows its id; a good save is no worse for

@@ -27,14 +27,11 @@ class GameRecordBounds {
   static constexpr std::size_t kMaxClues = 256;
   // Far beyond any game played by hand (a move a second for over a day).
   static constexpr std::size_t kMaxHistory = 100000;
-  // Sizes of the level table (3 x 4 up to 6 x 5).
-  static constexpr int kMinCategories = 3;
-  static constexpr int kMaxCategories = 6;
-  static constexpr int kMinItems = 4;
-  static constexpr int kMaxItems = 5;
 
   // Checks the record's shape before it is read: level, clue count, history length,
-  // play time and the answer matrix's size. Cheap whatever the record holds.
+  // play time and the answer matrix's size. Cheap whatever the record holds. The level
+  // and the sizes are those of the level table (level_table.h): from its fewest to its
+  // most categories and items.
   static std::optional<std::string> CheckRecord(const Orvek::Utility::JsonObject& record);
 
   // Checks a board read from a record: its size and that every category and item has

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kBase = 32;
 constexpr int kSeedSymbols = 7;  // 35 bits hold the 32-bit seed
-constexpr int kLevels = 4;
 
 int SymbolValue(char c) {
   const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -76,7 +75,7 @@ std::optional<PuzzleCode> PuzzleCode::Parse(std::string_view text, ParseError* e
   }
   if (LuhnSum(values.data(), 2 + kSeedSymbols, true) != 0) return fail(ParseError::Check);
   // Checked after the sum so that a mistyped level digit reads as a typing error.
-  if (level >= kLevels) return fail(ParseError::Level);
+  if (!LevelTable::Has(level)) return fail(ParseError::Level);
   std::uint64_t seed = 0;
   for (int i = 1; i <= kSeedSymbols; ++i)
     seed = seed * kBase + static_cast<std::uint64_t>(values[static_cast<std::size_t>(i)]);
@@ -85,11 +84,11 @@ std::optional<PuzzleCode> PuzzleCode::Parse(std::string_view text, ParseError* e
   return PuzzleCode(level, static_cast<std::uint32_t>(seed));
 }
 
-const char* PuzzleCode::ErrorText(ParseError error) {
+std::string PuzzleCode::ErrorText(ParseError error) {
   switch (error) {
     case ParseError::None: return "";
     case ParseError::Shape: return "a puzzle code is a level digit, a dash and 8 symbols, such as 2-K7QF2MXA";
-    case ParseError::Level: return "the level of a puzzle code is 0 to 3";
+    case ParseError::Level: return "the level of a puzzle code is " + LevelTable::RangeText();
     case ParseError::Symbol: return "a puzzle code uses only the digits 2-9 and the letters A-Z without I and O";
     case ParseError::Check: return "the code's check symbol does not match: one of its symbols is mistyped";
   }

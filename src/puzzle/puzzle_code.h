@@ -1,6 +1,7 @@
 #pragma once
 // PuzzleCode: a short name for a generated puzzle, made of its level and the seed of its
-// xorshift source, such as "3-K7QF2MXA": the level digit, a dash, the 32-bit seed as
+// xorshift source, such as "3-K7QF2MXA": the level digit (a level of the level table,
+// which has at most ten for that reason), a dash, the 32-bit seed as
 // seven symbols of a base-32 alphabet that leaves out the look-alikes 0, 1, I and O
 // (most significant first), then one check symbol (Luhn mod 32 over the level and the
 // seven seed symbols). The check catches every single mistyped symbol and nearly every
@@ -34,7 +35,7 @@ class PuzzleCode {
   // either case and the dash may be left out. On failure error tells why.
   static std::optional<PuzzleCode> Parse(std::string_view text, ParseError* error = nullptr);
   // One English line for a parse failure, for the tool.
-  static const char* ErrorText(ParseError error);
+  static std::string ErrorText(ParseError error);
   // The text id of a parse failure, for the game.
   static const char* ErrorTextId(ParseError error);
 

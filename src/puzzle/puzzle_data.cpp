@@ -50,11 +50,7 @@ Clue MakeClue(const LogicGrid& work, const GridPos& cell) {
 
 }  // namespace
 
-LevelSize PuzzleSizeOfLevel(int level) {
-  static constexpr LevelSize kSizes[] = {{3, 4}, {4, 4}, {5, 5}, {6, 5}};
-  if (level < 0 || level > 3) throw ArgumentOutOfRangeError("The level must be 0 to 3.", "level");
-  return kSizes[level];
-}
+LevelSize PuzzleSizeOfLevel(int level) { return LevelTable::At(level).size; }
 
 PuzzleData::PuzzleData(AnswerMatrix answer, std::vector<Clue> clues)
     : answer_(std::move(answer)), clues_(std::move(clues)) {}

@@ -6,6 +6,7 @@
 #include "base/json/json_value.h"
 #include "puzzle/category_item.h"
 #include "puzzle/clue.h"
+#include "puzzle/level_table.h"
 #include "puzzle/randomizer_interface.h"
 
 namespace LogicPuzzle {
@@ -14,12 +15,8 @@ namespace LogicPuzzle {
 // Every row has the same length.
 using AnswerMatrix = std::vector<std::vector<CategoryItem>>;
 
-// Size of the puzzles of a level: 0 is 3 x 4, 1 is 4 x 4, 2 is 5 x 5, 3 is 6 x 5.
-struct LevelSize {
-  int categories;
-  int items;
-};
-// ArgumentOutOfRangeError for a level outside 0 to 3.
+// Size of the puzzles of a level: LevelTable::At(level).size (level_table.h).
+// ArgumentOutOfRangeError for a level outside the table.
 LevelSize PuzzleSizeOfLevel(int level);
 
 class PuzzleData {

@@ -98,7 +98,7 @@ TEST(PuzzleCode, SaysWhyACodeIsRefused) {
     E error = E::None;
     EXPECT_FALSE(PuzzleCode::Parse(c.text, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
-    EXPECT_STRNE(PuzzleCode::ErrorText(error), "");
+    EXPECT_NE(PuzzleCode::ErrorText(error), "");
   }
 }
 
