@@ -72,7 +72,10 @@ bool PlayStatistics::Save() const {
 
 JsonObject PlayStatistics::ToJson() const {
   JsonArray levelList;
-  for (const Level& l : levels) {
+  const std::size_t count = std::max(levels.size(), static_cast<std::size_t>(LevelTable::Count()));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Level none;
+    const Level& l = i < levels.size() ? levels[i] : none;
     JsonArray times;
     for (float t : l.times) times.Add(JsonValue(t));
     levelList.Add(JsonValue(JsonObject{{"started", JsonValue(l.started)},
@@ -99,10 +102,11 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, s
   const JsonObject& o = value.AsObject();
   if (Count(o, "version") != kVersion) return bad("not statistics of this game (version)");
   const JsonValue* levelList = o.Find("levels");
-  if (levelList == nullptr || !levelList->IsArray() || levelList->AsArray().Count() != kLevels)
-    return bad("\"levels\" is not a list of four");
+  if (levelList == nullptr || !levelList->IsArray()) return bad("\"levels\" is not a list");
   PlayStatistics s;
-  for (std::size_t i = 0; i < kLevels; ++i) {
+  // Levels the file does not know yet start empty; levels this table does not know stay.
+  s.levels.resize(std::max(s.levels.size(), levelList->AsArray().Count()));
+  for (std::size_t i = 0; i < levelList->AsArray().Count(); ++i) {
     const JsonValue& entry = levelList->AsArray()[i];
     if (!entry.IsObject()) return bad("a level is not an object");
     const JsonObject& l = entry.AsObject();
@@ -143,19 +147,19 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, s
 }
 
 void PlayStatistics::RecordStart(int level, std::string code, std::optional<std::int32_t> daily) {
-  if (level < 0 || level >= kLevels) return;
-  ++levels[static_cast<std::size_t>(level)].started;
+  if (!LevelTable::Has(level)) return;
+  ++Entry(level).started;
   current = Current{std::move(code), daily, false};
 }
 
 void PlayStatistics::RecordHint(int level) {
-  if (level >= 0 && level < kLevels) ++levels[static_cast<std::size_t>(level)].hints;
+  if (LevelTable::Has(level)) ++Entry(level).hints;
 }
 
 bool PlayStatistics::RecordSolved(int level, float seconds) {
-  if (level < 0 || level >= kLevels || current.solved) return false;
+  if (!LevelTable::Has(level) || current.solved) return false;
   current.solved = true;
-  Level& l = levels[static_cast<std::size_t>(level)];
+  Level& l = Entry(level);
   const std::optional<float> best = l.BestTime();
   ++l.solved;
   l.times.push_back(seconds);
@@ -167,7 +171,16 @@ bool PlayStatistics::RecordSolved(int level, float seconds) {
 }
 
 const PlayStatistics::Level& PlayStatistics::LevelStats(int level) const {
-  return levels.at(static_cast<std::size_t>(std::clamp(level, 0, kLevels - 1)));
+  static const Level kNone;
+  const auto at = static_cast<std::size_t>(LevelTable::Clamp(level));
+  return at < levels.size() ? levels[at] : kNone;
+}
+
+PlayStatistics::Level& PlayStatistics::Entry(int level) {
+  // Statistics made before the table grew (a test's larger table) reach its new levels.
+  const auto at = static_cast<std::size_t>(level);
+  if (at >= levels.size()) levels.resize(at + 1);
+  return levels[at];
 }
 
 bool PlayStatistics::DailySolved(std::int32_t day) const {

@@ -5,25 +5,27 @@
 // game keeps both and a solved game is counted once).
 //
 // Kept in the private file "statistics" as JSON, saved with LocalFile's atomic replace.
-// Content that is not this form (bad JSON, a foreign file, wrong kinds or negative
-// counts) is dropped with one warning in the log and the statistics start afresh; the
-// next save overwrites it.
+// Its list of levels has one entry per level of the level table: a file written with
+// fewer levels reads with the new levels empty, and one written with more keeps the
+// extra entries as they are, so the table can grow (or a newer version's file be read)
+// without losing a player's figures. Content that is not this form (bad JSON, a
+// foreign file, wrong kinds or negative counts) is dropped with one warning in the log
+// and the statistics start afresh; the next save overwrites it.
 //
 // Ownership: a plain object; the game screen loads one when a game begins and saves it
 // after each change. Main thread only.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json/json_value.h"
+#include "puzzle/level_table.h"
 
 namespace LogicPuzzle {
 
 class PlayStatistics {
  public:
-  static constexpr int kLevels = 4;
   static constexpr const char* kFile = "statistics";
   // Solve times kept per level for the median; the oldest are dropped beyond it.
   static constexpr std::size_t kTimesKept = 500;
@@ -53,13 +55,14 @@ class PlayStatistics {
   Orvek::Utility::JsonObject ToJson() const;
   static std::optional<PlayStatistics> FromJson(const Orvek::Utility::JsonValue& value, std::string& why);
 
-  // A new game (not a restart or a continued one).
+  // A new game (not a restart or a continued one). A level outside the table counts nowhere.
   void RecordStart(int level, std::string code, std::optional<std::int32_t> daily);
   void RecordHint(int level);
   // The game in progress is solved in seconds; true when that is the level's new best.
   // A game already counted as solved is not counted again (false).
   bool RecordSolved(int level, float seconds);
 
+  // The figures of a level of the table (the nearest level for one outside it).
   const Level& LevelStats(int level) const;
   const Current& CurrentGame() const noexcept { return current; }
   void SetCurrentCode(std::string code) { current.code = std::move(code); }
@@ -73,7 +76,11 @@ class PlayStatistics {
   std::int32_t BestStreak() const;
 
  private:
-  std::array<Level, kLevels> levels{};
+  // The entry of a level of the table (level >= 0), made when missing.
+  Level& Entry(int level);
+
+  // At least one entry per level of the table.
+  std::vector<Level> levels = std::vector<Level>(static_cast<std::size_t>(LevelTable::Count()));
   std::vector<std::int32_t> dailyDays;
   Current current;
 };

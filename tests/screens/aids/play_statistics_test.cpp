@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json/json_reader.h"
 #include "base/log.h"
+#include "puzzle/aids/longer_levels.h"
 #include "storage/local_file.h"
 #include "support/game_env.h"
 
@@ -83,6 +85,7 @@ TEST_F(PlayStatisticsTest, BadContentResetsWithOneLogLine) {
       std::string(good).replace(std::string(good).find("\"started\":1"), 11, "\"started\":-1"),
       std::string(good).replace(std::string(good).find("\"times\":[]"), 10, "\"times\":[\"x\"]"),
       std::string(good).replace(std::string(good).find("\"daily\":[]"), 10, "\"daily\":{}"),
+      R"({"version":1,"levels":{},"daily":[],"current":{"code":""}})",
   };
   for (const std::string& text : bad) {
     SCOPED_TRACE(text);
@@ -102,6 +105,58 @@ TEST_F(PlayStatisticsTest, BadContentResetsWithOneLogLine) {
   CapturingLogSink log;
   EXPECT_EQ(PlayStatistics::Load().LevelStats(0).started, 1);
   EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+std::size_t LevelsInFile() {
+  const auto bytes = Orvek::LocalFile::Load(PlayStatistics::kFile);
+  if (!bytes) return 0;
+  const auto tree = Orvek::Platform::ReadJson(std::string(bytes->begin(), bytes->end()));
+  return tree.AsObject().Find("levels")->AsArray().Count();
+}
+
+// Adding a level never resets a player's figures, and a version with fewer levels
+// reading a file of more keeps the entries it does not know.
+TEST_F(PlayStatisticsTest, TheLevelListFollowsTheTableWithoutLosingFigures) {
+  // A file of an older table of three levels, its third with figures.
+  Write(R"({"version":1,"levels":[{"started":0,"solved":0,"hints":0,"times":[]},)"
+        R"({"started":0,"solved":0,"hints":0,"times":[]},{"started":7,"solved":2,"hints":3,"times":[300,100]}],)"
+        R"("daily":[20000,20001],"current":{"code":"2-22222224","solved":true}})");
+  CapturingLogSink log;
+  {
+    LevelTable::ScopedOverride longer(Testing::LongerLevels());
+    PlayStatistics s = PlayStatistics::Load();
+    EXPECT_EQ(s.LevelStats(2).started, 7);
+    EXPECT_EQ(s.LevelStats(2).BestTime(), 100.0f);
+    EXPECT_EQ(s.LevelStats(2).MedianTime(), 200.0f);
+    EXPECT_EQ(s.LevelStats(5).started, 0);
+    EXPECT_EQ(s.BestStreak(), 2);
+    s.RecordStart(5, "5-22222222", std::nullopt);
+    EXPECT_TRUE(s.RecordSolved(5, 42));
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(LevelsInFile(), 6u);
+  }
+  // The built-in four: level 5 is not one of them, but its entry stays in the file.
+  PlayStatistics four = PlayStatistics::Load();
+  EXPECT_EQ(four.LevelStats(2).started, 7);
+  EXPECT_EQ(four.LevelStats(3).started, 0);
+  four.RecordStart(3, "", std::nullopt);
+  four.RecordStart(5, "", std::nullopt);  // no such level: counted nowhere
+  ASSERT_TRUE(four.Save());
+  EXPECT_EQ(LevelsInFile(), 6u);
+  {
+    LevelTable::ScopedOverride longer(Testing::LongerLevels());
+    const PlayStatistics back = PlayStatistics::Load();
+    EXPECT_EQ(back.LevelStats(2).started, 7);
+    EXPECT_EQ(back.LevelStats(3).started, 1);
+    EXPECT_EQ(back.LevelStats(5).started, 1);
+    EXPECT_EQ(back.LevelStats(5).solved, 1);
+    EXPECT_EQ(back.LevelStats(5).BestTime(), 42.0f);
+  }
+  EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+  // New statistics have an entry for every level of the table in force.
+  Orvek::LocalFile::Delete(PlayStatistics::kFile);
+  ASSERT_TRUE(PlayStatistics::Load().Save());
+  EXPECT_EQ(LevelsInFile(), 4u);
 }
 
 }  // namespace
