@@ -80,6 +80,11 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void UniqueFd::Reset(int fd) noexcept {
+  if (fd_ >= 0 && fd_ != fd) ::close(fd_);
+  fd_ = fd;
+}
+
 int UniqueFd::Close() {
   const int r = ::close(fd_);
   fd_ = -1;

@@ -61,6 +61,14 @@ class UniqueFd {
   int get() const noexcept { return fd_; }
   // Closes now and returns close's result, so a late write error is not lost.
   int Close();
+  // Gives up ownership without closing.
+  int Release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes the one held (if any) and takes fd.
+  void Reset(int fd) noexcept;
 
  private:
   int fd_;

@@ -64,26 +64,35 @@ FileReadResult ReadToEnd(int fd, std::size_t maxBytes, std::size_t sizeHint, Con
   }
 }
 
-template <class Container>
-FileReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes, Container& out) {
-  out.clear();
+// Opens path for reading if it is a regular file: the descriptor, or a failure.
+FileReadResult OpenRegular(const std::filesystem::path& path, UniqueFd& fd, std::uint64_t& size) {
   // Non-blocking so that opening a FIFO does not wait for a writer; no controlling
   // terminal is taken from a terminal device.
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) {
+  UniqueFd opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (opened.get() < 0) {
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return Fail(Status::Missing, "no such file");
     if (err == ENXIO) return Fail(Status::NotRegular, "not a regular file");
     return Fail(Status::Unreadable, std::strerror(err));
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Fail(Status::Unreadable, std::strerror(errno));
+  if (::fstat(opened.get(), &st) != 0) return Fail(Status::Unreadable, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return Fail(Status::NotRegular, "a folder, not a file");
   if (!S_ISREG(st.st_mode)) return Fail(Status::NotRegular, "not a regular file");
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size > maxBytes) return Fail(Status::TooLarge, TooLargeText(size, maxBytes));
   // Regular files never block; reads go on in the ordinary way.
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(opened.get(), F_SETFL, ::fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK);
+  size = static_cast<std::uint64_t>(st.st_size);
+  fd.Reset(opened.Release());
+  return {};
+}
+
+template <class Container>
+FileReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes, Container& out) {
+  out.clear();
+  UniqueFd fd(-1);
+  std::uint64_t size = 0;
+  if (FileReadResult opened = OpenRegular(path, fd, size); !opened.ok()) return opened;
+  if (size > maxBytes) return Fail(Status::TooLarge, TooLargeText(size, maxBytes));
   return ReadToEnd(fd.get(), maxBytes, static_cast<std::size_t>(size), out);
 }
 
@@ -96,6 +105,28 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t ma
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                std::vector<std::uint8_t>& out) {
   return ReadFile(path, maxBytes, out);
+}
+
+FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count, std::vector<std::uint8_t>& out) {
+  out.clear();
+  UniqueFd fd(-1);
+  std::uint64_t size = 0;
+  if (FileReadResult opened = OpenRegular(path, fd, size); !opened.ok()) return opened;
+  out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, count)));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      out.clear();
+      return Fail(Status::Unreadable, std::strerror(err));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return {};
 }
 
 FileReadResult ReadDescriptor(int fd, const std::string& name, std::size_t maxBytes, std::string& out) {

@@ -40,6 +40,10 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t ma
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                std::vector<std::uint8_t>& out);
 
+// Reads the first count bytes of the regular file at path (all of it when shorter),
+// whatever its size.
+FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count, std::vector<std::uint8_t>& out);
+
 // Reads an open descriptor (standard input, which may be a pipe) to its end, at most
 // maxBytes bytes. name is used in the message only.
 FileReadResult ReadDescriptor(int fd, const std::string& name, std::size_t maxBytes, std::string& out);

@@ -167,4 +167,16 @@ std::optional<std::vector<std::uint8_t>> ResourceStore::LoadBytes(std::string_vi
   return ReadWhole<std::vector<std::uint8_t>>(*file, path);
 }
 
+std::optional<std::vector<std::uint8_t>> ResourceStore::LoadHead(std::string_view path,
+                                                                 std::initializer_list<std::string_view> extensions,
+                                                                 std::size_t count) {
+  const auto file = Resolve(path, extensions);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  const FileReadResult read = ReadFileHead(*file, count, out);
+  if (read.ok()) return out;
+  Utility::Log::Warning("Resource Read Error : {0} ({1})", std::string(path), read.message);
+  return std::nullopt;
+}
+
 }  // namespace Orvek::Platform

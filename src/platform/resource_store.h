@@ -43,6 +43,12 @@ class ResourceStore {
                                              std::initializer_list<std::string_view> extensions = {});
   static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path,
                                                             std::initializer_list<std::string_view> extensions = {});
+  // The first count bytes (fewer when the file is shorter) of the file a path names,
+  // whatever its size: enough to tell a format and an image's size from its header
+  // without reading a file that may be refused as too large.
+  static std::optional<std::vector<std::uint8_t>> LoadHead(std::string_view path,
+                                                           std::initializer_list<std::string_view> extensions,
+                                                           std::size_t count);
 
  private:
   // The file a safe path names under root, links not yet checked.

@@ -70,6 +70,10 @@ TEST_F(ResourceStoreTest, OnlyRegularFilesWithinTheirKindsLimitAreRead) {
   // A FIFO is no resource at all (as a folder is not); a file too large says why.
   EXPECT_EQ(log.Texts(), std::vector<std::string>{
                              "Resource Read Error : Sprites/huge (4194305 bytes, more than the limit of 4 MiB)"});
+  // The header of a file too large to load is still there to read.
+  EXPECT_EQ(ResourceStore::LoadHead("Sprites/huge", {".svg"}, 4), (std::vector<std::uint8_t>{'<', 's', 'v', 'g'}));
+  EXPECT_EQ(ResourceStore::LoadHead("Sounds/click", {".wav"}, 100)->size(), 6u);
+  EXPECT_EQ(ResourceStore::LoadHead("Data/pipe", {".json"}, 4), std::nullopt);
   // A sound may be larger than a sprite; an empty file is read as it is.
   EXPECT_EQ(ResourceStore::LoadBytes("Sounds/long")->size(), Orvek::Platform::kMaxImageResourceBytes + 1);
   EXPECT_EQ(ResourceStore::LoadBytes("Sprites/empty"), std::vector<std::uint8_t>{});
