@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 #include "framework/view_controller_manager.h"
 #include "puzzle/daily_puzzle.h"
+#include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
+#include "screens/binding_text_data.h"
 #include "screens/in_game_aids.h"
 #include "screens/key_focus.h"
 #include "screens/play_statistics.h"
@@ -53,21 +57,72 @@ std::string Seconds(float s) {
 int NewGameViewController::Level() const {
   const JsonValue* grid = Args() ? Args()->Find("grid") : nullptr;
   const auto board = grid ? grid->AsOpaque<LogicGrid>() : nullptr;
-  return board ? std::clamp(board->GetLevel(), 0, 3) : 0;
+  return board ? LevelTable::Clamp(board->GetLevel()) : 0;
+}
+
+namespace {
+// "Levels" and the digits of the row's levels; a last row may hold one.
+std::string LevelRowName(int level) {
+  const int first = level - level % 2;
+  std::string row = "Levels" + std::to_string(first);
+  if (first + 1 < LevelTable::Count()) row += std::to_string(first + 1);
+  return row;
+}
+}  // namespace
+
+std::string NewGameViewController::LevelButtonPath(int level) {
+  return "Panel/" + LevelRowName(level) + "/Level" + std::to_string(level);
+}
+
+void NewGameViewController::OnCreate() {
+  TweenViewController::OnCreate();
+  BuildLevelButtons();
+}
+
+void NewGameViewController::BuildLevelButtons() {
+  using Orvek::Platform::GameObject;
+  GameObject* first = Object()->Find(LevelButtonPath(0));
+  GameObject* row = first ? first->Parent() : nullptr;
+  if (row == nullptr || row->Parent() == nullptr) {
+    Orvek::Utility::Log::Error("NewGame: no {0} to copy the level buttons from", LevelButtonPath(0));
+    return;
+  }
+  // Rows are copied while the first holds its one button, then filled.
+  std::vector<GameObject*> rows{row};
+  for (int lv = 2; lv < LevelTable::Count(); lv += 2) {
+    GameObject* copy = GameObject::Instantiate(*row, row->Parent());
+    copy->SetSiblingIndex(rows.back()->SiblingIndex() + 1);
+    rows.push_back(copy);
+  }
+  auto setUp = [](GameObject* button, int lv) {
+    button->SetName("Level" + std::to_string(lv));
+    if (auto* b = button->GetComponent<Orvek::Platform::Button>())
+      for (Orvek::Platform::PersistentCall& call : b->onClick.calls)
+        if (call.method == "OnStart") call.arg.intValue = lv;
+    const std::string& id = LevelTable::At(lv).nameId;
+    if (auto* label = button->GetComponentInChildren<Orvek::Platform::TextLabel>(true)) label->SetText(id);
+    if (auto* binding = button->GetComponentInChildren<Orvek::BindingTextData>(true)) binding->labelText = id;
+  };
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int lv = static_cast<int>(r) * 2;
+    GameObject* left = rows[r]->Child(0);
+    setUp(left, lv);
+    if (lv + 1 < LevelTable::Count()) setUp(GameObject::Instantiate(*left, rows[r]), lv + 1);
+    rows[r]->SetName(LevelRowName(lv));
+  }
 }
 
 void NewGameViewController::ShowLabels() {
   const PlayStatistics stats = PlayStatistics::Load();
   const LocalDate today = LocalDate::Today();
-  std::string line = Format(TextData::Text("NEWGAME_TODAY"), TextData::Text("LV" + std::to_string(Level())));
+  std::string line = Format(TextData::Text("NEWGAME_TODAY"), TextData::Text(LevelTable::At(Level()).nameId));
   if (const int streak = stats.CurrentStreak(today.DayNumber()); streak > 0)
     line += "  " + Format(TextData::Text("STREAK"), streak);
   SetLabel(Object(), "Panel/Daily/Today", line);
   SetLabel(Object(), "Panel/Extras/Conflicts",
            TextData::Text(InGameAids::ConflictsShown() ? "CONFLICTS_ON" : "CONFLICTS_OFF"));
   // The keys start on the level being played.
-  const int level = Level();
-  const std::string button = Format("Panel/Levels{0}/Level{1}", level < 2 ? "01" : "23", level);
+  const std::string button = LevelButtonPath(Level());
   auto* focus = GetComponent<KeyFocus>();
   Orvek::Platform::GameObject* obj = Object()->Find(button);
   if (focus && obj) focus->SetFirst(obj->GetComponent<Orvek::Platform::Button>());
@@ -96,9 +151,9 @@ void NewGameViewController::OnConflicts() {
 std::string NewGameViewController::StatisticsText() {
   const PlayStatistics stats = PlayStatistics::Load();
   std::string text;
-  for (int lv = 0; lv < PlayStatistics::kLevels; ++lv) {
+  for (int lv = 0; lv < LevelTable::Count(); ++lv) {
     const PlayStatistics::Level& l = stats.LevelStats(lv);
-    text += "<b>" + TextData::Text("LV" + std::to_string(lv)) + "</b>\n";
+    text += "<b>" + TextData::Text(LevelTable::At(lv).nameId) + "</b>\n";
     text += Format(TextData::Text("STATS_GAMES"), l.started, l.solved, l.hints);
     if (auto best = l.BestTime())
       text += "  " + Format(TextData::Text("STATS_TIMES"), Seconds(*best), Seconds(*l.MedianTime()));

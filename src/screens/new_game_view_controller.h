@@ -13,8 +13,8 @@ namespace LogicPuzzle {
 
 class NewGameViewController : public Orvek::TweenViewController {
  public:
-  // Replaces the game at the bottom of the stack by a new one of level lv (0 to 3);
-  // the swap closes every screen above it, this menu included.
+  // Replaces the game at the bottom of the stack by a new one of level lv (a level of
+  // the level table); the swap closes every screen above it, this menu included.
   void OnStart(int lv);
   // Asks the game for its puzzle again with no marks; the game's swap closes the menu.
   void OnRestart();
@@ -31,12 +31,22 @@ class NewGameViewController : public Orvek::TweenViewController {
   // The statistics as lines of text, in the current language.
   static std::string StatisticsText();
 
+  // A level's button, two levels to a row: "Panel/Levels01/Level0", "Panel/Levels01/Level1",
+  // "Panel/Levels23/Level2", ... (a last row of one level: "Panel/Levels4/Level4").
+  static std::string LevelButtonPath(int level);
+
+ protected:
+  // Makes the level buttons from the level table before anything shows or binds them:
+  // the template holds one row with the first level's button, which the others copy.
+  void OnCreate() override;
+
  protected:
   void OnShow() override { ShowLabels(); }
 
  private:
   void ShowLabels();
   int Level() const;
+  void BuildLevelButtons();
 };
 
 }  // namespace LogicPuzzle
