@@ -128,7 +128,7 @@ struct Host::Impl {
   bool quit = false;
   bool paused = false;
   bool rememberWindow = false;
-  // The mouse (and a finger, as SDL reports it) is pointer 0.
+  // The mouse is pointer 0; a touch screen's fingers are pointers of their own.
   PointerInput pointers;
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
@@ -347,6 +347,7 @@ struct Host::Impl {
         return MouseButton(PointerPhase::Down, e.button);
       }
       case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // a finger hovers nothing
         mouseX = e.motion.x, mouseY = e.motion.y;
         const Vec2 p = ToScreen(e.motion.x, e.motion.y);
         Pointer::SetPosition(p);
@@ -357,6 +358,9 @@ struct Host::Impl {
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
         return MouseButton(PointerPhase::Up, e.button);
       }
+      case SDL_FINGERDOWN: return Finger(PointerPhase::Down, e.tfinger);
+      case SDL_FINGERMOTION: return Finger(PointerPhase::Move, e.tfinger);
+      case SDL_FINGERUP: return Finger(PointerPhase::Up, e.tfinger);
       case SDL_MOUSEWHEEL: {
         if (!es) return false;
         // Touchpads report fractions of a notch: scroll by them, smoothly.
@@ -375,8 +379,24 @@ struct Host::Impl {
   static double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
   bool MouseButton(PointerPhase phase, const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID) return false;  // the finger arrives as itself
     const PointerButton button = b.button == SDL_BUTTON_RIGHT ? PointerButton::Secondary : PointerButton::Primary;
     return pointers.Feed({0, phase, ToScreen(b.x, b.y), Seconds(), button});
+  }
+
+  // A finger on the screen, a pointer of its own beside the mouse's 0. A touchpad's
+  // fingers (and the touches SDL makes of a mouse) are the mouse's business.
+  bool Finger(PointerPhase phase, const SDL_TouchFingerEvent& f) {
+    // (SDL looks a touch device up through the video driver, which an offscreen host lacks.)
+    const SDL_TouchDeviceType device =
+        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetTouchDeviceType(f.touchId) : SDL_TOUCH_DEVICE_INVALID;
+    if (f.touchId == SDL_MOUSE_TOUCHID || device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE ||
+        device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+      return false;
+    int pw = 0, ph = 0;
+    target->PixelSize(pw, ph);
+    const int id = static_cast<int>(f.fingerId & 0x3fffffff) + 1;
+    return pointers.Feed({id, phase, Ui::FromWindowPoint({f.x * float(pw), f.y * float(ph)}), Seconds()});
   }
 
   void Step(float dt) {

@@ -1,5 +1,6 @@
-// The desktop host's mouse, offscreen: clicks, a tremble and a drag reach the widgets
-// as the gesture recognizer decides them.
+// The desktop host's mouse and touch screen, offscreen: clicks, a tremble, drags and a
+// second finger reach the widgets as the gesture recognizer decides them.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "backends/sdl/sdl_host.h"
@@ -51,6 +52,24 @@ class SdlInputTest : public ::testing::Test {
     rt->SetAnchoredPosition(pos);
     return o;
   }
+  // An event as a touch screen sends it, through SDL's queue.
+  static void Touch(Uint32 type, SDL_FingerID finger, int px, int py) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = static_cast<float>(px) / 540, e.tfinger.y = static_cast<float>(py) / 960;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  // The mouse button SDL makes of a finger, beside the finger itself.
+  static void TouchMouse(Uint32 type, int px, int py) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = px, e.button.y = py;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
   float ContentTop() { return view->ContentBounds().y + view->ContentBounds().height; }
 
   std::unique_ptr<Host> host;
@@ -79,6 +98,36 @@ TEST_F(SdlInputTest, TheRightButtonRightClicksHeldUntilItIsLetGo) {
   EXPECT_TRUE(heldAtRightClick);
   EXPECT_FALSE(Pointer::SecondaryHeld());
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SdlInputTest, FingersArePointersOfTheirOwnAndTheMouseSdlMakesOfThemIsLeftOut) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  Touch(SDL_FINGERDOWN, 1, x, y);
+  TouchMouse(SDL_MOUSEBUTTONDOWN, x, y);
+  Touch(SDL_FINGERUP, 1, x, y);
+  TouchMouse(SDL_MOUSEBUTTONUP, x, y);
+  host->Frame(1.0f / 60);
+  EXPECT_EQ(clicks, 1);
+
+  // A second finger makes the press a pinch: no tap.
+  Touch(SDL_FINGERDOWN, 1, x, y);
+  Touch(SDL_FINGERDOWN, 2, x + 100, y);
+  Touch(SDL_FINGERUP, 1, x, y);
+  Touch(SDL_FINGERUP, 2, x + 100, y);
+  host->Frame(1.0f / 60);
+  EXPECT_EQ(clicks, 1);
+
+  const float top = ContentTop();
+  Touch(SDL_FINGERDOWN, 3, x, y);
+  for (int i = 1; i <= 6; ++i) {
+    Touch(SDL_FINGERMOTION, 3, x, y - 20 * i);
+    host->Frame(1.0f / 60);
+  }
+  Touch(SDL_FINGERUP, 3, x, y - 120);
+  host->Frame(1.0f / 60);
+  EXPECT_GT(ContentTop(), top + 120);  // followed the finger, then flung on
+  EXPECT_EQ(clicks, 1);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
