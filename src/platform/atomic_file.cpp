@@ -39,7 +39,8 @@ AtomicWriteResult Failure(AtomicWriteResult::Status status, const std::string& w
   return {status, what + " " + p.string() + ": " + std::strerror(err), std::strerror(err)};
 }
 
-constexpr std::string_view kTempMark = ".tmp-";
+// A mark no other program's temporaries carry, so the sweep removes only this game's.
+constexpr std::string_view kTempMark = ".logicgrid-tmp-";
 
 std::string TempSuffix(long pid, unsigned n) {
   return std::string(kTempMark) + std::to_string(pid) + "-" + std::to_string(n);
@@ -62,6 +63,8 @@ long WriterOf(const std::string& name) {
     return -1;
   return std::stol(std::string(rest.substr(0, dash)));
 }
+
+constexpr int kSweepDepth = 2;
 
 bool ProcessGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
@@ -110,6 +113,9 @@ std::size_t RemoveStaleTemporaries(const fs::path& folder) {
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::directory_entry& entry = *it;
+    // Saves go at most a folder or two deep; a data folder the player pointed at a large
+    // tree is not walked whole.
+    if (it.depth() >= kSweepDepth) it.disable_recursion_pending();
     std::error_code fileEc;
     if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
     if (ProcessGone(WriterOf(entry.path().filename().string())) && fs::remove(entry.path(), fileEc)) ++removed;

@@ -1,6 +1,6 @@
 #pragma once
 // Crash-safe replacement of a whole file: the bytes go to a temporary file in the same
-// folder ("<name>.tmp-<pid>-<n>"), which is synced to disk, renamed over the target and
+// folder ("<name>.logicgrid-tmp-<pid>-<n>"), which is synced to disk, renamed over the target and
 // followed by a sync of the folder. At every instant the target is either the old file
 // whole or the new file whole. A new file is readable by its owner only (0600) unless
 // the caller asks otherwise; a replaced one keeps its permissions, with reading and
@@ -41,8 +41,9 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
 // are checked: a failure answers its reason and leaves a replaced file as it was.
 AtomicWriteResult WriteOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
-// Removes, under folder and its subfolders, the temporaries that writers which are no
-// longer running left behind (a process killed mid-save); a live writer's are kept.
+// Removes, under folder and its subfolders (two levels down at most), the temporaries
+// that writers of this game which are no longer running left behind (a process killed
+// mid-save); a live writer's, and files of other programs, are kept.
 // Answers how many went. Errors (a folder that cannot be read) are skipped.
 std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 

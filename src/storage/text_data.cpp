@@ -77,7 +77,12 @@ std::string Expand(std::string_view key, std::string text, const Table& table) {
 Table Load(std::string_view lang) {
   const auto source = Platform::ResourceStore::LoadText("Data/text");
   if (!source) throw Utility::IOError("Resource not found : Data/text");
-  const Utility::JsonValue rootValue = Platform::ReadJson(*source);
+  Utility::JsonValue rootValue;
+  try {
+    rootValue = Platform::ReadJson(*source);
+  } catch (const Utility::Error& e) {
+    throw Utility::FormatError("Data/text: " + std::string(e.what()));
+  }
   const auto* root = rootValue.TryGet<Utility::JsonObject>();
   if (!root) throw Utility::FormatError("Data/text is not a JSON object");
   const auto* langsValue = root->Find("");
@@ -133,7 +138,9 @@ const Table& Current() {
 std::string TextData::Text(std::string_view id) {
   const Table& table = Current();
   if (const auto it = table.find(id); it != table.end()) return it->second;
-  if (s_reported.insert(std::string(id)).second)
+  // Without a table every id is unknown; the one line saying why the table failed is
+  // enough.
+  if (!s_failed && s_reported.insert(std::string(id)).second)
     Utility::Log::Error("unknown error : TextData.Text(" + std::string(id) + ")");
   return std::string(id);
 }

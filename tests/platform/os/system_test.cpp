@@ -152,19 +152,23 @@ TEST(AtomicFileTest, TemporariesOfWritersThatAreGoneAreRemoved) {
   if (dead == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
   const std::string d = std::to_string(dead), me = std::to_string(::getpid());
+  const std::string mark = ".logicgrid-tmp-";
   for (const std::string& name : std::vector<std::string>{
-           "continue.tmp-" + d + "-0", "sub/stats.json.tmp-" + d + "-12", "continue.tmp-" + me + "-3", "continue",
-           "notes.tmp-" + d + "-x", "notes.tmp-" + d, ".tmp-" + d + "-1"})
+           "continue" + mark + d + "-0", "sub/stats.json" + mark + d + "-12", "continue" + mark + me + "-3",
+           "continue", "notes" + mark + d + "-x", "notes" + mark + d, mark + d + "-1",
+           // Another program's temporaries look alike but are not this game's to remove.
+           "notes.tmp-" + d + "-1", "a/b/c/deep" + mark + d + "-1"})
     tmp.Write(name, "x");
-  fs::create_symlink(tmp.path() / "continue", tmp.path() / ("link.tmp-" + d + "-2"));
+  fs::create_symlink(tmp.path() / "continue", tmp.path() / ("link" + mark + d + "-2"));
 
   EXPECT_EQ(RemoveStaleTemporaries(tmp.path()), 2u);
-  EXPECT_FALSE(fs::exists(tmp.path() / ("continue.tmp-" + d + "-0")));
-  EXPECT_FALSE(fs::exists(tmp.path() / ("sub/stats.json.tmp-" + d + "-12")));
-  // A live writer's temporary, other names and links stay.
+  EXPECT_FALSE(fs::exists(tmp.path() / ("continue" + mark + d + "-0")));
+  EXPECT_FALSE(fs::exists(tmp.path() / ("sub/stats.json" + mark + d + "-12")));
+  // A live writer's temporary, other names, links and folders below the saves' depth stay.
   for (const std::string& name :
-       std::vector<std::string>{"continue.tmp-" + me + "-3", "continue", "notes.tmp-" + d + "-x", "notes.tmp-" + d,
-                                ".tmp-" + d + "-1", "link.tmp-" + d + "-2"})
+       std::vector<std::string>{"continue" + mark + me + "-3", "continue", "notes" + mark + d + "-x",
+                                "notes" + mark + d, mark + d + "-1", "link" + mark + d + "-2", "notes.tmp-" + d + "-1",
+                                "a/b/c/deep" + mark + d + "-1"})
     EXPECT_TRUE(fs::exists(fs::symlink_status(tmp.path() / name))) << name;
   EXPECT_EQ(RemoveStaleTemporaries(tmp.path() / "missing"), 0u);
 }

@@ -240,7 +240,7 @@ TEST_F(LocalFileTest, AProcessKilledMidSaveLeavesTheOldFileWhole) {
   const auto files = FilesBeside(name);
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0], "continue");
-  EXPECT_EQ(files[1].rfind("continue.tmp-", 0), 0u);
+  EXPECT_EQ(files[1].rfind("continue.logicgrid-tmp-", 0), 0u);
   EXPECT_EQ(fs::file_size(Path(name).parent_path() / files[1]), big.size());
 }
 

@@ -124,16 +124,20 @@ TEST_F(TextDataTest, BrokenTablesRaiseFromALanguageChangeAndAreLoggedOnceByLooku
     TextData::Reset();
     EXPECT_THROW(TextData::ChangeLanguage("jp"), Orvek::Utility::Error);
 
-    // A lookup that loads it reports the table once, then answers ids as themselves.
+    // A lookup that loads it reports the table once, naming it, then answers ids as
+    // themselves without a line for each.
     TextData::Reset();
     TextData::SetLanguage("jp");
     CapturingLogSink log;
-    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(TextData::Text("OK"), "OK");
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(TextData::Text("OK"), "OK");
+      EXPECT_EQ(TextData::Text("LV0"), "LV0");
+    }
     EXPECT_FALSE(TextData::Loaded());
     const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Text table not loaded : ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1], "unknown error : TextData.Text(OK)");
+    EXPECT_NE(errors[0].find("Data/text"), std::string::npos) << errors[0];
   }
   // Choosing the language again loads the table anew.
   Table(R"({"": ["en", "jp"], "OK": ["OK", "了解"]})");
