@@ -36,4 +36,7 @@ std::string ReadInput(const std::string& path);
 // code raises std::runtime_error with one line saying why.
 LogicPuzzle::PuzzleCode PuzzleCodeOf(const std::string& code, int level, std::optional<int> seed);
 
+// The help of a --level option, from the level table: "level 0 to 3 (0: 3 x 4, ...)".
+std::string LevelOptionHelp();
+
 }  // namespace LogicGridCli

@@ -8,6 +8,7 @@
 #include "platform/resource_store.h"
 #include "print/puzzle_printer.h"
 #include "puzzle/difficulty.h"
+#include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
 #include "storage/text_data.h"
 
@@ -27,7 +28,8 @@ std::function<int()> SetupPrint(CLI::App& app) {
   };
   auto opt = std::make_shared<Options>();
   app.description("print a puzzle on an A4 page (PDF or SVG)");
-  auto* level = app.add_option("--level", opt->level, "level 0 to 3")->check(CLI::Range(0, 3));
+  auto* level =
+      app.add_option("--level", opt->level, LevelOptionHelp())->check(CLI::Range(0, LogicPuzzle::LevelTable::Last()));
   auto* seed = app.add_option("--seed", opt->seed, "seed of the xorshift source (default: the clock)");
   seed->needs(level);
   auto* code = app.add_option("--code", opt->code, "a puzzle code (instead of --level and --seed)");
@@ -50,7 +52,7 @@ std::function<int()> SetupPrint(CLI::App& app) {
     print.solution = opt->solution;
     print.verticalLabels = opt->lang == "jp";
     print.code = named.ToString();
-    print.stars = LogicPuzzle::Difficulty::Rate(puzzle).stars;
+    print.stars = LogicPuzzle::Difficulty::Rate(puzzle, named.Level()).stars;
     WriteOutputFile(opt->output, LogicPuzzle::PuzzlePrinter::Render(board, print));
     return 0;
   };

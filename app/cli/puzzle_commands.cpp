@@ -18,6 +18,7 @@
 #include "platform/resource_store.h"
 #include "puzzle/difficulty.h"
 #include "puzzle/exact_solver.h"
+#include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_code.h"
 #include "puzzle/puzzle_data.h"
@@ -63,6 +64,10 @@ void ApplyTextOptions() {
 
 }  // namespace
 
+std::string LevelOptionHelp() {
+  return "level " + LogicPuzzle::LevelTable::RangeText() + " (" + LogicPuzzle::LevelTable::SizesText() + ")";
+}
+
 LogicPuzzle::PuzzleCode PuzzleCodeOf(const std::string& code, int level, std::optional<int> seed) {
   if (!code.empty()) {
     LogicPuzzle::PuzzleCode::ParseError error{};
@@ -70,7 +75,7 @@ LogicPuzzle::PuzzleCode PuzzleCodeOf(const std::string& code, int level, std::op
     if (!parsed) throw std::runtime_error("'" + code + "': " + LogicPuzzle::PuzzleCode::ErrorText(error));
     return *parsed;
   }
-  LogicPuzzle::PuzzleSizeOfLevel(level);  // refuses a level outside 0 to 3
+  LogicPuzzle::PuzzleSizeOfLevel(level);  // refuses a level outside the level table
   // The clock's low 32 bits, as RandomizerXorshift() takes them, so the code names the puzzle.
   const auto s = seed ? static_cast<std::uint32_t>(*seed) : static_cast<std::uint32_t>(Orvek::Platform::LocalTicks());
   return LogicPuzzle::PuzzleCode(level, s);
@@ -109,7 +114,8 @@ std::function<int()> SetupGenerate(CLI::App& app) {
   };
   auto opt = std::make_shared<Options>();
   app.description("generate a puzzle and print its game record");
-  auto* level = app.add_option("--level", opt->level, "level 0 to 3")->check(CLI::Range(0, 3));
+  auto* level =
+      app.add_option("--level", opt->level, LevelOptionHelp())->check(CLI::Range(0, LogicPuzzle::LevelTable::Last()));
   auto* seed = app.add_option("--seed", opt->seed, "seed of the xorshift source (default: the clock)");
   auto* code = app.add_option("--code", opt->code, "a puzzle code such as 2-K7QF2MXA (instead of --level and --seed)");
   code->excludes(level)->excludes(seed);
@@ -121,7 +127,7 @@ std::function<int()> SetupGenerate(CLI::App& app) {
     const LogicPuzzle::PuzzleCode named = PuzzleCodeOf(opt->code, opt->level, opt->seed);
     const LogicGrid board(named.Level(), named.MakePuzzle());
     if (opt->format == "text")
-      PrintText(board, named, LogicPuzzle::Difficulty::Rate(named.MakePuzzle()));
+      PrintText(board, named, LogicPuzzle::Difficulty::Rate(named.MakePuzzle(), named.Level()));
     else
       std::cout << JsonOperation::objectToJson(board.SerializeDictionary()) << '\n';
     return 0;
@@ -227,7 +233,9 @@ std::function<int()> SetupStats(CLI::App& app) {
   };
   auto opt = std::make_shared<Options>();
   app.description("generate puzzles with consecutive seeds and report clue counts, times and checks");
-  app.add_option("--level", opt->level, "level 0 to 3")->required()->check(CLI::Range(0, 3));
+  app.add_option("--level", opt->level, LevelOptionHelp())
+      ->required()
+      ->check(CLI::Range(0, LogicPuzzle::LevelTable::Last()));
   app.add_option("--count", opt->count, "number of puzzles")->required()->check(CLI::Range(1, 10000000));
   app.add_option("--seed", opt->seed, "first seed (default 0)");
   return [opt] {
@@ -249,7 +257,7 @@ std::function<int()> SetupStats(CLI::App& app) {
       clues.push_back(static_cast<double>(puzzle.clues().size()));
       LogicGrid board(opt->level, puzzle);
       if (board.TryClear() >= 0) ++solved;
-      const auto rating = LogicPuzzle::Difficulty::Rate(puzzle);
+      const auto rating = LogicPuzzle::Difficulty::Rate(puzzle, opt->level);
       ++stars[rating.stars];
       scores.push_back(rating.score);
       clueSteps.push_back(rating.clueSteps);
