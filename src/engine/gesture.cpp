@@ -14,6 +14,10 @@ GestureRecognizer::Down* GestureRecognizer::Find(int id) {
   return it == down_.end() ? nullptr : &*it;
 }
 
+bool GestureRecognizer::IsDown(int id) const {
+  return std::any_of(down_.begin(), down_.end(), [id](const Down& d) { return d.id == id; });
+}
+
 Gesture GestureRecognizer::Pinch(Gesture::Kind kind) const {
   const Vec2 a = down_[0].last, b = down_[1].last;
   Gesture g{kind, down_[0].id, {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, {}, 1};
@@ -93,9 +97,7 @@ void GestureRecognizer::Lifted(int id, Vec2 p, bool cancelled, std::vector<Gestu
   auto it = std::find_if(down_.begin(), down_.end(), [id](const Down& d) { return d.id == id; });
   const std::size_t index = static_cast<std::size_t>(it - down_.begin());
   switch (mode_) {
-    case Mode::Single:
-      out.push_back({cancelled ? Gesture::Kind::Cancel : Gesture::Kind::Tap, id, p, it->start});
-      break;
+    case Mode::Single: out.push_back({cancelled ? Gesture::Kind::Cancel : Gesture::Kind::Tap, id, p, it->start}); break;
     case Mode::Dragging: out.push_back({Gesture::Kind::DragEnd, id, it->last, it->start}); break;
     case Mode::Pinching:
       if (index >= 2) break;

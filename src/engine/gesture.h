@@ -70,8 +70,9 @@ class GestureRecognizer {
   std::vector<Gesture> Reset();
 
   const GestureRules& Rules() const noexcept { return rules_; }
-  // How many pointers are down now.
+  // How many pointers are down now, and whether this one is.
   int PointersDown() const noexcept { return static_cast<int>(down_.size()); }
+  bool IsDown(int id) const;
 
  private:
   struct Down {

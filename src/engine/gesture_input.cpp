@@ -6,9 +6,7 @@
 
 namespace Orvek::Platform {
 
-bool PointerInput::Feed(const PointerEvent& event) {
-  return Deliver(recognizer_.Feed(event, Ui::ScreenSize().y));
-}
+bool PointerInput::Feed(const PointerEvent& event) { return Deliver(recognizer_.Feed(event, Ui::ScreenSize().y)); }
 
 bool PointerInput::Advance(double now) { return Deliver(recognizer_.Advance(now)); }
 

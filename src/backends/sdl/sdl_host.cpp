@@ -381,6 +381,10 @@ struct Host::Impl {
   bool MouseButton(PointerPhase phase, const SDL_MouseButtonEvent& b) {
     if (b.which == SDL_TOUCH_MOUSEID) return false;  // the finger arrives as itself
     const PointerButton button = b.button == SDL_BUTTON_RIGHT ? PointerButton::Secondary : PointerButton::Primary;
+    // Some touch screens also press the system's own mouse: with a finger down, that
+    // press is the finger's echo, not a second pointer.
+    if (phase == PointerPhase::Down && button == PointerButton::Primary && pointers.Recognizer().PointersDown() > 0)
+      return false;
     return pointers.Feed({0, phase, ToScreen(b.x, b.y), Seconds(), button});
   }
 
@@ -393,6 +397,7 @@ struct Host::Impl {
     if (f.touchId == SDL_MOUSE_TOUCHID || device == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE ||
         device == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
       return false;
+    if (phase == PointerPhase::Down && pointers.Recognizer().IsDown(0)) return false;  // the mouse's echo, as above
     int pw = 0, ph = 0;
     target->PixelSize(pw, ph);
     const int id = static_cast<int>(f.fingerId & 0x3fffffff) + 1;

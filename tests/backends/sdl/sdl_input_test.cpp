@@ -61,11 +61,12 @@ class SdlInputTest : public ::testing::Test {
     e.tfinger.x = static_cast<float>(px) / 540, e.tfinger.y = static_cast<float>(py) / 960;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
-  // The mouse button SDL makes of a finger, beside the finger itself.
-  static void TouchMouse(Uint32 type, int px, int py) {
+  // The mouse button SDL makes of a finger, beside the finger itself; or the system's
+  // mouse, which some touch screens press too.
+  static void TouchMouse(Uint32 type, int px, int py, Uint32 mouse = SDL_TOUCH_MOUSEID) {
     SDL_Event e{};
     e.type = type;
-    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.which = mouse;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = px, e.button.y = py;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
@@ -109,13 +110,25 @@ TEST_F(SdlInputTest, FingersArePointersOfTheirOwnAndTheMouseSdlMakesOfThemIsLeft
   host->Frame(1.0f / 60);
   EXPECT_EQ(clicks, 1);
 
+  // The system's mouse pressed along with the finger, before it or after: one tap.
+  Touch(SDL_FINGERDOWN, 1, x, y);
+  TouchMouse(SDL_MOUSEBUTTONDOWN, x, y, 0);
+  TouchMouse(SDL_MOUSEBUTTONUP, x, y, 0);
+  Touch(SDL_FINGERUP, 1, x, y);
+  TouchMouse(SDL_MOUSEBUTTONDOWN, x, y, 0);
+  Touch(SDL_FINGERDOWN, 1, x, y);
+  Touch(SDL_FINGERUP, 1, x, y);
+  TouchMouse(SDL_MOUSEBUTTONUP, x, y, 0);
+  host->Frame(1.0f / 60);
+  EXPECT_EQ(clicks, 3);
+
   // A second finger makes the press a pinch: no tap.
   Touch(SDL_FINGERDOWN, 1, x, y);
   Touch(SDL_FINGERDOWN, 2, x + 100, y);
   Touch(SDL_FINGERUP, 1, x, y);
   Touch(SDL_FINGERUP, 2, x + 100, y);
   host->Frame(1.0f / 60);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 3);
 
   const float top = ContentTop();
   Touch(SDL_FINGERDOWN, 3, x, y);
@@ -126,7 +139,7 @@ TEST_F(SdlInputTest, FingersArePointersOfTheirOwnAndTheMouseSdlMakesOfThemIsLeft
   Touch(SDL_FINGERUP, 3, x, y - 120);
   host->Frame(1.0f / 60);
   EXPECT_GT(ContentTop(), top + 120);  // followed the finger, then flung on
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 3);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -10,9 +10,9 @@
 namespace Orvek::Platform {
 
 void PrintTo(const Gesture& g, std::ostream* os) {
-  static const char* const kNames[] = {"Press",          "LongPress",        "Tap",        "DragBegin",
-                                       "DragMove",       "DragEnd",          "Cancel",     "SecondaryPress",
-                                       "SecondaryRelease", "PinchBegin",     "PinchMove",  "PinchEnd"};
+  static const char* const kNames[] = {
+      "Press",          "LongPress",        "Tap",        "DragBegin", "DragMove", "DragEnd", "Cancel",
+      "SecondaryPress", "SecondaryRelease", "PinchBegin", "PinchMove", "PinchEnd"};
   *os << kNames[static_cast<int>(g.kind)] << "(#" << g.pointer << " at " << g.point.x << "," << g.point.y << " from "
       << g.start.x << "," << g.start.y << " x" << g.scale << ")";
 }
@@ -90,7 +90,8 @@ TEST(GestureRecognizerTest, DecidesEachPointerSequence) {
        {G(Kind::Press, 0, {10, 10}), G(Kind::Cancel, 0, {10, 10}, {10, 10})}},
       {"a cancelled drag ends where it last was",
        {Down(0, 10, 10), Move(0, 10, 40), Cancel(0, 99, 99)},
-       {G(Kind::Press, 0, {10, 10}), G(Kind::DragBegin, 0, {10, 40}, {10, 10}), G(Kind::DragEnd, 0, {10, 40}, {10, 10})}},
+       {G(Kind::Press, 0, {10, 10}), G(Kind::DragBegin, 0, {10, 40}, {10, 10}),
+        G(Kind::DragEnd, 0, {10, 40}, {10, 10})}},
       {"a second finger ends the press and starts a pinch about the midpoint",
        {Down(1, 100, 100), Down(2, 200, 100), Move(2, 300, 100), Move(1, 0, 100), Up(1, 0, 100), Move(2, 400, 100),
         Up(2, 400, 100)},

@@ -1,5 +1,4 @@
 #include "engine/gesture_input.h"
-
 #include "engine/ui/ui_fixture.h"
 
 namespace Orvek::Platform::Testing {
