@@ -6,11 +6,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/atomic_file.h"
+#include "platform/resource_store.h"
 
 namespace LogicGridCli {
+
+void UseResourceFolder(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error("--resources " + dir + ": no such folder");
+  Orvek::Platform::ResourceStore::SetResourceRoot(dir);
+  if (!Orvek::Platform::ResourceStore::Exists("Data/text", {".json"}))
+    throw std::runtime_error("--resources " + dir + ": no text table (Data/text.json) in it");
+}
 
 void WriteOutputFile(const std::string& path, std::span<const unsigned char> data) {
   const auto result = Orvek::Platform::WriteOutputFile(path, data);

@@ -22,6 +22,11 @@ class CannotWrite : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Reads resources (the text table) from dir. Raises std::runtime_error with one line
+// when dir is not a folder or holds no text table, so that a mistyped --resources is a
+// usage error instead of output full of raw text ids.
+void UseResourceFolder(const std::string& dir);
+
 // Replaces the file at path with data (a device such as /dev/stdout is written in
 // place). Raises CannotWrite.
 void WriteOutputFile(const std::string& path, std::span<const unsigned char> data);

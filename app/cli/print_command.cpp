@@ -41,7 +41,7 @@ std::function<int()> SetupPrint(CLI::App& app) {
   app.add_option("-o,--output", opt->output, "the file to write")->required();
   return [opt, level, code] {
     if (level->count() == 0 && code->count() == 0) throw CLI::RequiredError("--level or --code");
-    if (!opt->resources.empty()) Orvek::Platform::ResourceStore::SetResourceRoot(opt->resources);
+    if (!opt->resources.empty()) UseResourceFolder(opt->resources);
     Orvek::TextData::SetLanguage(opt->lang);
     const LogicPuzzle::PuzzleCode named = PuzzleCodeOf(opt->code, opt->level, opt->seed);
     const LogicPuzzle::PuzzleData puzzle = named.MakePuzzle();

@@ -13,6 +13,7 @@
 
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
+#include "cli_output.h"
 #include "cli_registry.h"
 #include "platform/random_clock.h"
 #include "platform/resource_store.h"
@@ -58,7 +59,7 @@ void AddTextOptions(CLI::App& app) {
 }
 
 void ApplyTextOptions() {
-  if (!Texts().resources.empty()) Orvek::Platform::ResourceStore::SetResourceRoot(Texts().resources);
+  if (!Texts().resources.empty()) UseResourceFolder(Texts().resources);
   if (!Texts().lang.empty()) Orvek::TextData::SetLanguage(Texts().lang);
 }
 

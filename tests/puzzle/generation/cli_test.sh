@@ -106,6 +106,9 @@ rm -f "$tmp/big.json"
 "$cli" verify </dev/zero >/dev/null 2>"$tmp/err"
 check "endless standard input: exit" 2 $?
 check "endless standard input: message" "logicgrid-cli: cannot read standard input: more than the limit of 64 MiB" "$(cat "$tmp/err")"
+bad "a resource folder that does not exist" 1 - generate --level 0 --format text --resources "$tmp/none"
+check "a resource folder that does not exist: message" "logicgrid-cli: --resources $tmp/none: no such folder" "$(cat "$tmp/err")"
+bad "a resource folder without texts" 1 - hint --resources "$tmp" "$tmp/g0.json"
 
 # Output that cannot be written is an error (exit 1), never a silent success.
 "$cli" generate --level 1 --seed 5 >/dev/full 2>"$tmp/err"
