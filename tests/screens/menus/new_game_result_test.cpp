@@ -7,6 +7,9 @@
 #include "base/json/json_operation.h"
 #include "framework/view_controller_manager.h"
 #include "menus_fixture.h"
+#include "puzzle/aids/longer_levels.h"
+#include "puzzle/level_table.h"
+#include "screens/key_focus.h"
 #include "screens/new_game_view_controller.h"
 #include "screens/result_view_controller.h"
 #include "storage/text_data.h"
@@ -50,12 +53,83 @@ TEST_F(NewGameTest, LevelButtonReplacesTheUnfinishedGameWithANewOneOfThatLevel) 
 }
 
 TEST_F(NewGameTest, EveryLevelButtonPassesItsLevel) {
+  // Two levels to a row; scripts, templates and tests name the buttons by these paths.
+  const Strings paths{"Panel/Levels01/Level0", "Panel/Levels01/Level1", "Panel/Levels23/Level2",
+                      "Panel/Levels23/Level3"};
+  ASSERT_EQ(LogicPuzzle::LevelTable::Count(), 4);
   for (int lv = 0; lv < 4; ++lv) {
-    Open("NewGame", GridArgs(Board(0, 3, 4)));
-    // Two levels to a row.
-    ASSERT_TRUE(TapOn(std::string(lv < 2 ? "Panel/Levels01/Level" : "Panel/Levels23/Level") + std::to_string(lv)));
+    const std::string& path = paths[static_cast<std::size_t>(lv)];
+    EXPECT_EQ(LogicPuzzle::NewGameViewController::LevelButtonPath(lv), path);
+    ViewController* menu = Open("NewGame", GridArgs(Board(0, 3, 4)));
+    EXPECT_EQ(TextOf(menu->Object()->Find(path)), Orvek::TextData::Text("LV" + std::to_string(lv)));
+    ASSERT_TRUE(TapOn(path));
     ASSERT_EQ(StackNames(), Strings{"InGame"});
     EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), lv);
+  }
+}
+
+// Names of the children of the menu's panel, in order.
+Strings PanelChildren(ViewController* menu) {
+  Strings names;
+  GameObject* panel = menu->Object()->Find("Panel");
+  for (std::size_t i = 0; panel && i < panel->ChildCount(); ++i) names.push_back(panel->Child(i)->Name());
+  return names;
+}
+
+// With a fifth and a sixth level in the table and no other edit, the menu has a third
+// row of buttons that start those levels, the keys start on the level being played,
+// and today's puzzle and the statistics name it.
+TEST_F(NewGameTest, ALongerLevelTableGrowsTheMenu) {
+  LogicPuzzle::LevelTable::ScopedOverride longer(LogicPuzzle::Testing::LongerLevels());
+  ViewController* menu = Open("NewGame", GridArgs(Board(5, 7, 6)));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(PanelChildren(menu),
+            (Strings{"Title", "Message", "Levels01", "Levels23", "Levels45", "Daily", "Restart", "Extras", "Close"}));
+  GameObject* row = menu->Object()->Find("Panel/Levels45");
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->ChildCount(), 2u);
+  EXPECT_EQ(row->Child(0)->Name(), "Level4");
+  EXPECT_EQ(TextOf(row->Child(1)), Orvek::TextData::Text("LV5"));
+  auto* focus = menu->GetComponent<LogicPuzzle::KeyFocus>();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->first.Get(), row->Child(1)->GetComponent<Orvek::Platform::Button>());
+  EXPECT_NE(TextOf(menu->Object()->Find("Panel/Daily/Today")).find(Orvek::TextData::Text("LV5")), std::string::npos);
+  const std::string stats = LogicPuzzle::NewGameViewController::StatisticsText();
+  for (int lv = 0; lv < 6; ++lv)
+    EXPECT_NE(stats.find("<b>" + Orvek::TextData::Text("LV" + std::to_string(lv)) + "</b>"), std::string::npos) << lv;
+
+  ASSERT_TRUE(TapOn("Panel/Levels45/Level5"));
+  ASSERT_EQ(StackNames(), Strings{"InGame"});
+  EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), 5);
+  EXPECT_EQ(Take(), Strings{"audio:click"});
+}
+
+// A table of an odd length ends with a row of one button.
+TEST_F(NewGameTest, AnOddLevelEndsTheMenuWithARowOfOne) {
+  std::vector<LogicPuzzle::LevelInfo> five = LogicPuzzle::Testing::LongerLevels();
+  five.pop_back();
+  LogicPuzzle::LevelTable::ScopedOverride longer(five);
+  ViewController* menu = Open("NewGame", GridArgs(Board(0, 3, 4)));
+  EXPECT_EQ(PanelChildren(menu),
+            (Strings{"Title", "Message", "Levels01", "Levels23", "Levels4", "Daily", "Restart", "Extras", "Close"}));
+  EXPECT_EQ(LogicPuzzle::NewGameViewController::LevelButtonPath(4), "Panel/Levels4/Level4");
+  ASSERT_EQ(menu->Object()->Find("Panel/Levels4")->ChildCount(), 1u);
+  ASSERT_TRUE(TapOn("Panel/Levels4/Level4"));
+  EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), 4);
+}
+
+// Every level's name is in both languages and names its size as the table has it.
+TEST_F(NewGameTest, EveryLevelHasANameThatGivesItsSize) {
+  for (const char* lang : {"en", "jp"}) {
+    Orvek::TextData::SetLanguage(lang);
+    for (const LogicPuzzle::LevelInfo& level : LogicPuzzle::LevelTable::Levels()) {
+      SCOPED_TRACE(std::string(lang) + " " + level.nameId);
+      ASSERT_TRUE(Orvek::TextData::Has(level.nameId));
+      const std::string text = Orvek::TextData::Text(level.nameId);
+      const std::string size = std::to_string(level.size.categories) + (std::string(lang) == "en" ? " × " : "×") +
+                               std::to_string(level.size.items);
+      EXPECT_NE(text.find(size), std::string::npos) << text;
+    }
   }
 }
 
