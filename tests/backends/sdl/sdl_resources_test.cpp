@@ -79,3 +79,29 @@ TEST(SpriteCache, ImagesBeyondTheSizeLimitAreRefusedUndecoded) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
 }
+
+TEST(SpriteCache, AnEmptyOrBrokenFileIsAMissingSpriteNotACrash) {
+  // SDL gives no stream at all over an empty buffer; decoding must not use it.
+  EXPECT_EQ(DecodeImage("", 16, 16), nullptr);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    const std::map<std::string, std::string> files = {{"Sprites/empty", ""}, {"Sprites/junk", "not an image"}};
+    SpriteCache sprites(renderer, [&](const std::string& path) -> std::optional<std::string> {
+      auto it = files.find(path);
+      return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+    Orvek::Utility::CapturingLogSink log;
+    for (int frame = 0; frame < 2; ++frame) {
+      EXPECT_EQ(sprites.Get("Sprites/empty", 8, 8), nullptr);
+      EXPECT_EQ(sprites.Get("Sprites/junk", 8, 8), nullptr);
+    }
+    const auto lines = log.Texts();
+    ASSERT_EQ(lines.size(), 2u) << "one line a sprite";
+    EXPECT_EQ(lines[0], "Sprite unreadable: Sprites/empty (empty file)");
+    EXPECT_EQ(lines[1].rfind("Sprite unreadable: Sprites/junk (", 0), 0u) << lines[1];
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
