@@ -196,6 +196,10 @@ AtomicWriteResult WriteOutputFile(const fs::path& target, std::span<const std::u
     real = fs::weakly_canonical(target, ec);
     if (ec) return {Status::OpenFailed, "cannot follow " + target.string() + ": " + ec.message(), ec.message()};
   }
+  // A file its owner made read-only is not replaced behind their back, as an ordinary
+  // open for writing would refuse it too.
+  if (::access(real.c_str(), F_OK) == 0 && ::access(real.c_str(), W_OK) != 0)
+    return Failure(Status::OpenFailed, "cannot write", real, errno);
   return WriteFileAtomically(real, data, 0666);
 }
 

@@ -37,7 +37,8 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& target, std::
 // Writes a file a person named (a tool's -o, a screenshot): a regular file, or a name
 // not yet taken, is replaced atomically (new files 0666 less the umask); through a
 // symbolic link, the file it leads to is replaced and the link kept; a device or FIFO
-// (/dev/stdout, /dev/null) is written in place. Every write, the flush and the close
+// (/dev/stdout, /dev/null) is written in place; a file the caller may not write is
+// refused as an open would refuse it. Every write, the flush and the close
 // are checked: a failure answers its reason and leaves a replaced file as it was.
 AtomicWriteResult WriteOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 

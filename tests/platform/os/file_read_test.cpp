@@ -174,6 +174,30 @@ TEST(OutputFileTest, AFailedWriteSaysWhyAndLeavesTheOldFileWhole) {
   const auto missing = WriteOutputFile(tmp.path() / "none/x.pdf", Span("x"));
   EXPECT_EQ(missing.reason, "No such file or directory");
 
+  // A read-only file stays read-only and whole (checked as an ordinary user: root may
+  // write anything).
+  tmp.Write("readonly.pdf", "protected");
+  ::chmod((tmp.path() / "readonly.pdf").c_str(), 0444);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0) {
+      ::chown(tmp.path().c_str(), 65534, 65534);
+      ::chown((tmp.path() / "readonly.pdf").c_str(), 65534, 65534);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    }
+    const auto r = WriteOutputFile(tmp.path() / "readonly.pdf", Span("x"));
+    ::_exit(r.status == AtomicWriteResult::Status::OpenFailed && r.reason == "Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) != 3) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(storage_test::ReadFile(tmp.path() / "readonly.pdf"), "protected");
+  fs::remove(tmp.path() / "readonly.pdf");
+
   const auto file = tmp.path() / "keep.pdf";
   tmp.Write("keep.pdf", "old, whole");
   SetAtomicWriteHook([](AtomicWriteStage stage, const fs::path&) {
