@@ -144,8 +144,10 @@ Mix_Chunk* AudioPlayer::Load(const std::string& path) {
     if (SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())))
       chunk = Mix_LoadWAV_RW(rw, 1);
   }
-  if (!chunk) {
-    const std::string why = !data ? "missing" : data->empty() ? "empty file" : std::string(Mix_GetError());
+  // Without bytes the resource store has said why already (a clip is checked to exist
+  // when it is made), so one line tells of each clip.
+  if (!chunk && data) {
+    const std::string why = data->empty() ? "empty file" : std::string(Mix_GetError());
     Orvek::Utility::Log::Warning("Sound clip unreadable: {0} ({1})", path, why);
   }
   clips_[path] = chunk;
