@@ -81,10 +81,12 @@ void NewGameViewController::OnCreate() {
 
 void NewGameViewController::BuildLevelButtons() {
   using Orvek::Platform::GameObject;
-  GameObject* first = Object()->Find(LevelButtonPath(0));
+  // The template's name, whatever the table makes of it (a table of one level: "Levels0").
+  constexpr const char* kTemplateButton = "Panel/Levels01/Level0";
+  GameObject* first = Object()->Find(kTemplateButton);
   GameObject* row = first ? first->Parent() : nullptr;
   if (row == nullptr || row->Parent() == nullptr) {
-    Orvek::Utility::Log::Error("NewGame: no {0} to copy the level buttons from", LevelButtonPath(0));
+    Orvek::Utility::Log::Error("NewGame: no {0} to copy the level buttons from", std::string(kTemplateButton));
     return;
   }
   // Rows are copied while the first holds its one button, then filled.

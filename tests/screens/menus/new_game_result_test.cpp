@@ -104,18 +104,31 @@ TEST_F(NewGameTest, ALongerLevelTableGrowsTheMenu) {
   EXPECT_EQ(Take(), Strings{"audio:click"});
 }
 
-// A table of an odd length ends with a row of one button.
+// A table of an odd length ends with a row of one button (a table of one level too).
 TEST_F(NewGameTest, AnOddLevelEndsTheMenuWithARowOfOne) {
   std::vector<LogicPuzzle::LevelInfo> five = LogicPuzzle::Testing::LongerLevels();
   five.pop_back();
-  LogicPuzzle::LevelTable::ScopedOverride longer(five);
-  ViewController* menu = Open("NewGame", GridArgs(Board(0, 3, 4)));
-  EXPECT_EQ(PanelChildren(menu),
-            (Strings{"Title", "Message", "Levels01", "Levels23", "Levels4", "Daily", "Restart", "Extras", "Close"}));
-  EXPECT_EQ(LogicPuzzle::NewGameViewController::LevelButtonPath(4), "Panel/Levels4/Level4");
-  ASSERT_EQ(menu->Object()->Find("Panel/Levels4")->ChildCount(), 1u);
-  ASSERT_TRUE(TapOn("Panel/Levels4/Level4"));
-  EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), 4);
+  const std::vector<LogicPuzzle::LevelInfo> one(1, LogicPuzzle::LevelTable::Builtin()[0]);
+  struct Case {
+    std::vector<LogicPuzzle::LevelInfo> table;
+    Strings rows;
+    std::string last;
+  };
+  for (const Case& c : {Case{five, {"Levels01", "Levels23", "Levels4"}, "Panel/Levels4/Level4"},
+                        Case{one, {"Levels0"}, "Panel/Levels0/Level0"}}) {
+    SCOPED_TRACE(c.last);
+    LogicPuzzle::LevelTable::ScopedOverride table(c.table);
+    ViewController* menu = Open("NewGame", GridArgs(Board(0, 3, 4)));
+    Strings expected{"Title", "Message"};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    expected.insert(expected.end(), {"Daily", "Restart", "Extras", "Close"});
+    EXPECT_EQ(PanelChildren(menu), expected);
+    const int last = LogicPuzzle::LevelTable::Last();
+    EXPECT_EQ(LogicPuzzle::NewGameViewController::LevelButtonPath(last), c.last);
+    ASSERT_EQ(menu->Object()->Find("Panel/" + c.rows.back())->ChildCount(), 1u);
+    ASSERT_TRUE(TapOn(c.last));
+    EXPECT_EQ(Orvek::Utility::JsonOperation::getInt(JsonValue(*Game()->Args()), "lv", -1), last);
+  }
 }
 
 // Every level's name is in both languages and names its size as the table has it.
