@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "base/utf8.h"
 
@@ -29,6 +31,18 @@ constexpr char32_t kNoStart[] = {U'ー', U'ｰ',  U'ゝ', U'ゞ', U'ヽ', U'ヾ'
 
 constexpr char32_t kNoEnd[] = {U'（', U'「', U'『', U'【', U'〔', U'〖', U'〘', U'〚', U'〈', U'《', U'［',
                                U'｛', U'｢',  U'〝', U'｟', U'‘',  U'“',  U'«',  U'‹',  U'(',  U'[',  U'{'};
+
+// Verb and copula endings a reader takes in as one piece: a line never breaks inside
+// them, or "…しませんで" over "した。" reads the で as a particle. Overlapping entries
+// ("ません" inside "ませんでした") are fine: every one is kept whole.
+constexpr std::u32string_view kEndings[] = {
+    U"ませんでした", U"ませんでしょう", U"ありません", U"ていません", U"ていました", U"ています",
+    U"でいません",   U"でいました",     U"でいます",   U"ましょう",   U"でしょう",   U"ました",
+    U"ません",       U"でした",         U"ます",       U"です",       U"なかった",   U"ない",
+};
+
+// Particles that end a phrase when a verb follows them.
+constexpr char32_t kParticles[] = {U'は', U'を', U'に', U'と', U'が', U'で', U'の', U'へ', U'も', U'や'};
 
 }  // namespace
 
@@ -113,6 +127,34 @@ std::vector<BreakFit> ComposeLineBreaks(std::string_view text, const std::vector
     }
     before = ch.codePoint;
     i = last + 1;
+  }
+  // No break inside a verb ending: the boundary after each of its characters but its
+  // last. A line feed inside one still ends the line.
+  std::u32string chars;
+  std::vector<std::size_t> lastByte;
+  for (std::size_t k = 0; k < n;) {
+    const auto ch = Utility::Utf8::Decode(text, k);
+    chars.push_back(ch.codePoint);
+    k += ch.length;
+    lastByte.push_back(k - 1);
+  }
+  auto keep = [&](std::size_t k) {  // no break after character k
+    if (fit[lastByte[k]] != BreakFit::Must) fit[lastByte[k]] = BreakFit::Never;
+  };
+  for (const std::u32string_view ending : kEndings) {
+    for (std::size_t at = chars.find(ending); at != std::u32string::npos; at = chars.find(ending, at + 1)) {
+      for (std::size_t k = at; k + 1 < at + ending.size(); ++k) keep(k);
+      // The verb's own kana stay with its ending ("組に" over "なりません。", not "組になり"
+      // over "ません。"), and with the kanji before them ("飲みます", "住んでいます"); a
+      // particle before the ending ("では|ありません") and the する of a noun ("注文|
+      // しません") still allow a break.
+      if (at == 0 || !IsHiragana(chars[at - 1]) || In(kParticles, chars[at - 1])) continue;
+      keep(at - 1);
+      if (at < 2) continue;
+      const char32_t before = chars[at - 2];
+      const bool nounThenSuru = chars[at - 1] == U'し' && !IsHiragana(before);
+      if (!nounThenSuru && IsJapanese(before) && !In(kParticles, before) && !IsPunctuation(before)) keep(at - 2);
+    }
   }
   // Whatever the source says about the end of the text, the text ends there.
   fit[n - 1] = BreakFit::Must;

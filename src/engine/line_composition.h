@@ -6,6 +6,8 @@
 // - no line starts with a small kana, the prolonged sound mark, an iteration mark, a
 //   closing bracket or quote, or punctuation (、。，．・：；！？ and their ASCII kin);
 // - no line ends with an opening bracket or quote;
+// - no line breaks inside a Japanese verb or copula ending (ませんでした, ています, ました,
+//   です ...);
 // - a run of katakana, or of Latin letters and digits, is broken only when no other
 //   place on the line will do;
 // - Japanese breaks between phrases (after a word's hiragana ending or particle) where

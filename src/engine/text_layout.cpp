@@ -5,7 +5,10 @@
 #endif
 
 #include <mutex>
+#include <string>
 #include <utility>
+
+#include "base/utf8.h"
 
 namespace Orvek::Platform {
 
@@ -82,21 +85,46 @@ int Rank(BreakFit b) {
   return 4;
 }
 
-// Whether text[a, b) has a Latin letter or digit.
-bool HasLatin(const std::string& text, std::size_t a, std::size_t b) {
-  for (std::size_t i = a; i < b; ++i) {
-    const char c = text[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+// Whether text[a, b) has a Japanese character.
+bool HasJapanese(const std::string& text, std::size_t a, std::size_t b) {
+  for (std::size_t i = a; i < b;) {
+    const auto ch = Utility::Utf8::Decode(text, i);
+    if (LineComposition::IsJapanese(ch.codePoint)) return true;
+    i += ch.length;
   }
   return false;
 }
 
-// A paragraph should not end in a line too short to stand alone: one or two characters
-// of Japanese ("…間違いで" over "す。"), a word of English of three letters or less
-// ("…to mark" over "it:"). The line before gives up characters, from the latest break
-// no worse than its own, until the last line holds enough, as long as the last line
-// still fits and the line before keeps enough not to look cut short itself (six
-// characters of Japanese, twelve of English). breaksAt[i] is where line i + 1 starts.
+// Whether text[a, b), the last line of a paragraph, is too short to stand alone: one or
+// two characters of Japanese ("…間違いで" over "す。"), or one English word of fewer
+// than eight letters ("…is a" over "mistake.").
+bool ShortLastLine(const std::string& text, std::size_t a, std::size_t b, bool latin) {
+  if (!latin) return VisibleChars(text, a, b) < 3;
+  std::size_t letters = 0;
+  bool inWord = false;
+  for (std::size_t i = a; i < b; ++i) {
+    if (IsTrimmable(text[i])) {
+      if (inWord) {
+        // A second word follows: not short.
+        for (std::size_t k = i; k < b; ++k)
+          if (!IsTrimmable(text[k])) return false;
+      }
+      continue;
+    }
+    inWord = true;
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        (static_cast<unsigned char>(c) >= 0xC3 && static_cast<unsigned char>(c) <= 0xC9))  // Latin letters
+      ++letters;
+  }
+  return letters < 8;
+}
+
+// A paragraph should not end in a line too short to stand alone (ShortLastLine). The
+// line before gives up words or phrases, from the latest break no worse than its own,
+// until the last line holds enough, as long as the last line still fits and the line
+// before keeps enough not to look cut short itself (six characters of Japanese, twelve
+// of English). breaksAt[i] is where line i + 1 starts.
 template <typename TooWide>
 void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fits, std::vector<std::size_t>& breaksAt,
                        bool keepWords, const TooWide& tooWide) {
@@ -104,9 +132,9 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
     const std::size_t lineStart = breaksAt[i - 1], lineEnd = breaksAt[i];
     const bool endsParagraph = fits[lineEnd - 1] == BreakFit::Must;
     if (!endsParagraph || fits[lineStart - 1] == BreakFit::Must) continue;  // a one-line paragraph
-    const bool latin = HasLatin(text, lineStart, lineEnd);
-    const std::size_t kShortest = latin ? 4 : 3, kKept = latin ? 12 : 6;
-    if (VisibleChars(text, lineStart, lineEnd) >= kShortest) continue;
+    const bool latin = !HasJapanese(text, lineStart, lineEnd);
+    const std::size_t kKept = latin ? 12 : 6;
+    if (!ShortLastLine(text, lineStart, lineEnd, latin)) continue;
     const std::size_t before = i >= 2 ? breaksAt[i - 2] : 0;
     const int worst = Rank(fits[lineStart - 1]);
     for (std::size_t pos = lineStart - 1; pos-- > before;) {
@@ -115,7 +143,7 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
       const std::size_t at = pos + 1;
       if (VisibleChars(text, before, at) < kKept) break;
       if (tooWide(at, lineEnd)) break;
-      if (VisibleChars(text, at, lineEnd) < kShortest) continue;
+      if (ShortLastLine(text, at, lineEnd, latin)) continue;
       breaksAt[i - 1] = at;
       break;
     }

@@ -59,6 +59,9 @@ TEST(WrapText, BreaksAtOpportunitiesThatFit) {
       // can spare a word and keep twelve letters; a short line before keeps its words.
       {"Tap the cell to mark it:", 200, {"Tap the cell to", "mark it:"}},
       {"Tap a cell: it:", 120, {"Tap a cell:", "it:"}},
+      // Nor does one word of fewer than eight letters; one of eight may stand alone.
+      {"Look again: the mark is a mistake.", 250, {"Look again: the mark is", "a mistake."}},
+      {"Look again: the mark is a mistaken", 260, {"Look again: the mark is a", "mistaken"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "en")), c.lines) << c.in;
 }
@@ -100,6 +103,13 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
       // before can spare some and keep six.
       {"猫はあいうえおかきく", 80, {"猫はあいうえお", "かきく"}},
       {"あいうえおかきくけこさ", 100, {"あいうえおかきく", "けこさ"}},
+      // A verb ending stays whole: not "…しませんで" over "した。", and a hint's last
+      // line is not "す。".
+      {"農家はワッフルを注文しませんでした。", 160, {"農家はワッフルを", "注文しませんでした。"}},
+      {"33. 農家はワッフルを注文しませんでした。", 200, {"33. 農家はワッフルを", "注文しませんでした。"}},
+      {"組にならない印", 40, {"組に", "ならない", "印"}},
+      {"猫は犬と組になりません。", 100, {"猫は犬と組に", "なりません。"}},
+      {"レモネードと3,000円が組になります。", 180, {"レモネードと3,000円が", "組になります。"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Texts(LayoutText(c.in, c.width, Measure, "ja")), c.lines) << c.in;
