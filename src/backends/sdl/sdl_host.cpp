@@ -35,14 +35,30 @@ std::optional<std::string> ReadResource(const std::string& path, std::initialize
   return std::string(bytes->begin(), bytes->end());
 }
 
+// The sound device opens with the first sound that can be heard, not at start: opening
+// it (and closing it at exit, after its thread's last buffer) costs a start tens of
+// milliseconds, and a muted game never needs it.
 class SdlSound final : public ISoundOutput {
  public:
-  SdlSound() : player_([](const std::string& p) { return ReadResource(p, {".wav", ".ogg"}); }) {}
-  void PlayOneShot(const SoundClip& clip, float volume) override { player_.PlayOneShot(clip.path, volume); }
-  void SetMasterVolume(float volume) override { player_.SetMasterVolume(volume); }
+  void PlayOneShot(const SoundClip& clip, float volume) override {
+    if (!player_ && (master_ <= 0 || volume <= 0)) return;
+    Player().PlayOneShot(clip.path, volume);
+  }
+  void SetMasterVolume(float volume) override {
+    master_ = volume;
+    if (player_) player_->SetMasterVolume(volume);
+  }
 
  private:
-  AudioPlayer player_;
+  AudioPlayer& Player() {
+    if (!player_) {
+      player_ = std::make_unique<AudioPlayer>([](const std::string& p) { return ReadResource(p, {".wav", ".ogg"}); });
+      player_->SetMasterVolume(master_);
+    }
+    return *player_;
+  }
+  std::unique_ptr<AudioPlayer> player_;
+  float master_ = 1.0f;
 };
 
 class SdlUrlOpener final : public IUrlOpener {
