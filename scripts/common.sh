@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev fonts-noto-cjk python3
   libcairo2-dev libpango1.0-dev poppler-utils
-  xvfb x11-utils
+  xvfb x11-utils time
 )
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The browser build (scripts/web.sh) and its tests in a headless browser.

@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     // such as what it remembers, is only there to test with a window).
     const bool offscreen = (frames >= 0 || !scriptPath.empty()) && !show;
     Orvek::Platform::Sdl::SetAppIdentity(LOGICGRID_APP_ID, "Logic Grid");
+    // Video stays started from here on: the display check alone would close the
+    // connection to the display, which the window then makes again (the display's
+    // set-up twice at every start). SDL_Quit ends it.
+    if (!offscreen) SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!offscreen && !Orvek::Platform::Sdl::DisplayAvailable()) {
       std::fprintf(stderr, "%s",
                    show ? "logicgrid: no display to open a window on. Without --show it runs offscreen.\n"

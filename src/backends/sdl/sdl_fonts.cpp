@@ -3,10 +3,19 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 #include "base/log.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define LOGICGRID_MAP_FONTS 1
+#endif
 
 namespace Orvek::Platform::Sdl {
 
@@ -74,12 +83,55 @@ const char* FontInstallHint() {
          "to a font file";
 }
 
+struct FontCache::MappedFile {
+  const void* data = nullptr;
+  std::size_t size = 0;
+#if defined(LOGICGRID_MAP_FONTS)
+  ~MappedFile() {
+    if (data) munmap(const_cast<void*>(data), size);
+  }
+#endif
+};
+
 FontCache::FontCache(FontFace regular, std::optional<FontFace> bold)
     : regular_(std::move(regular)), bold_(std::move(bold)) {}
 
 FontCache::~FontCache() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  fonts_.clear();
+  files_.clear();
+}
+
+std::size_t FontCache::MappedFiles() const {
+  std::size_t n = 0;
+  for (const auto& [path, file] : files_) n += file->data ? 1 : 0;
+  return n;
+}
+
+const FontCache::MappedFile* FontCache::Map(const std::string& path) {
+  // A file that cannot be mapped is remembered too, and read through the stream instead.
+  auto it = files_.find(path);
+  if (it != files_.end()) return it->second->data ? it->second.get() : nullptr;
+  auto file = std::make_unique<MappedFile>();
+#if defined(LOGICGRID_MAP_FONTS)
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+    void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      // A size reads a few tables and the glyphs it draws, scattered over the file:
+      // reading ahead would only bring in outlines nothing draws.
+      madvise(data, static_cast<std::size_t>(st.st_size), MADV_RANDOM);
+      file->data = data;
+      file->size = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  if (fd >= 0) close(fd);
+#endif
+  const MappedFile* mapped = file->data ? file.get() : nullptr;
+  files_.emplace(path, std::move(file));
+  return mapped;
 }
 
 _TTF_Font* FontCache::Get(int pixelSize, bool bold) {
@@ -88,7 +140,19 @@ _TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   const FontFace& face = bold && bold_ ? *bold_ : regular_;
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  TTF_Font* font = nullptr;
+  if (const MappedFile* file = Map(face.path)) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+    if (rw) font = TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index);
+#if defined(LOGICGRID_MAP_FONTS)
+    // Opening a size copies the tables it keeps out of the file; the pages it read for
+    // that are let go (they are the file's, unchanged), so what stays mapped is what
+    // drawing glyphs reads.
+    madvise(const_cast<void*>(file->data), file->size, MADV_DONTNEED);
+#endif
+  } else {
+    font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  }
   if (!font) {
     Orvek::Utility::Log::Error("Cannot open font {0}: {1}", face.path, std::string(TTF_GetError()));
   } else if (bold && !bold_) {

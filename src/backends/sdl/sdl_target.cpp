@@ -2,12 +2,66 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+
 #include "base/errors.h"
 #include "base/log.h"
+
+// Last: on X11 it brings Xlib's macros (None, Bool, Status).
+#include <SDL_syswm.h>
 
 namespace Orvek::Platform::Sdl {
 
 namespace {
+
+// Whether the environment tells Mesa to draw OpenGL on the processor.
+bool SoftwareOpenGlAsked() {
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && SDL_strcmp(always, "0") != 0 && SDL_strcasecmp(always, "false") != 0) return true;
+  const char* gallium = SDL_getenv("GALLIUM_DRIVER");
+  return gallium && (SDL_strcmp(gallium, "llvmpipe") == 0 || SDL_strcmp(gallium, "softpipe") == 0);
+}
+
+// On X11, OpenGL reaches graphics hardware only through the server's direct rendering
+// extensions (DRI2, DRI3, or NVIDIA's own); without them (a virtual framebuffer, a
+// remote display) it is drawn on the processor. Asked on SDL's own connection through
+// the X library SDL has loaded, so nothing of OpenGL is loaded to find out. Nullopt
+// when the window is not on X11 or the answer cannot be had.
+std::optional<bool> X11OffersDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    return std::nullopt;
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return std::nullopt;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  std::optional<bool> offers;
+  if (query) {
+    offers = false;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+      int opcode = 0, event = 0, error = 0;
+      if (query(info.info.x11.display, name, &opcode, &event, &error)) {
+        offers = true;
+        break;
+      }
+    }
+  }
+  SDL_UnloadObject(xlib);
+  return offers;
+#else
+  (void)window;
+  return std::nullopt;
+#endif
+}
+
+// Known without creating an OpenGL context: OpenGL here would run on the processor.
+bool OpenGlKnownSoftware(SDL_Window* window) {
+  if (SoftwareOpenGlAsked()) return true;
+  const std::optional<bool> direct = X11OffersDirectRendering(window);
+  return direct.has_value() && !*direct;
+}
 
 // OpenGL drawn by the processor (Mesa's llvmpipe and softpipe, or a virtual machine's
 // fallback) spends several times the processor time of our own drawing on each frame.
@@ -29,20 +83,40 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
 
 }  // namespace
 
-std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width, int height) {
+std::optional<RenderTarget::Drawing> RenderTarget::DrawingNamed(std::string_view name) {
+  if (name == "auto") return Drawing::Auto;
+  if (name == "hardware") return Drawing::Hardware;
+  if (name == "software") return Drawing::Software;
+  return std::nullopt;
+}
+
+RenderTarget::Drawing RenderTarget::DrawingFromEnvironment() {
+  const char* name = std::getenv("LOGICGRID_RENDERER");
+  if (!name || !*name) return Drawing::Auto;
+  if (auto drawing = DrawingNamed(name)) return *drawing;
+  Orvek::Utility::Log::Warning("LOGICGRID_RENDERER={0} is none of auto, hardware, software; choosing by itself.",
+                               std::string(name));
+  return Drawing::Auto;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width, int height,
+                                                       Drawing drawing) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Orvek::Utility::Error(std::string("cannot start video: ") + SDL_GetError());
   std::unique_ptr<RenderTarget> t(new RenderTarget());
   t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!t->window_) throw Orvek::Utility::Error(std::string("cannot open a window: ") + SDL_GetError());
-  t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (t->renderer_ && RasterizesInSoftware(t->renderer_)) {
-    Orvek::Utility::Log::Info("The graphics driver draws in software; drawing the window ourselves.");
-    SDL_DestroyRenderer(t->renderer_);
-    t->renderer_ = nullptr;
-  } else if (!t->renderer_) {
-    Orvek::Utility::Log::Warning("No hardware renderer ({0}); drawing in software.", std::string(SDL_GetError()));
+  if (drawing == Drawing::Auto && OpenGlKnownSoftware(t->window_)) drawing = Drawing::Software;
+  if (drawing != Drawing::Software) {
+    t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (t->renderer_ && drawing == Drawing::Auto && RasterizesInSoftware(t->renderer_)) {
+      Orvek::Utility::Log::Info("The graphics driver draws in software; drawing the window ourselves.");
+      SDL_DestroyRenderer(t->renderer_);
+      t->renderer_ = nullptr;
+    } else if (!t->renderer_) {
+      Orvek::Utility::Log::Warning("No hardware renderer ({0}); drawing in software.", std::string(SDL_GetError()));
+    }
   }
   if (!t->renderer_ && !t->UseWindowSurface()) {
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -7,15 +7,30 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Orvek::Platform::Sdl {
 
 class RenderTarget {
  public:
+  // How a window is drawn. Auto draws it ourselves wherever OpenGL could only run on the
+  // processor, and finds that out without loading OpenGL where it can (an X server that
+  // offers no direct rendering to clients): loading a software OpenGL stack only to put
+  // it aside costs tens of megabytes and most of the start-up. Hardware keeps SDL's
+  // accelerated renderer whatever draws behind it; Software never asks for one.
+  enum class Drawing { Auto, Hardware, Software };
+  // "auto", "hardware" or "software"; nullopt for anything else.
+  static std::optional<Drawing> DrawingNamed(std::string_view name);
+  // The choice LOGICGRID_RENDERER names, Auto when it is unset (a warning, then Auto,
+  // when it names none).
+  static Drawing DrawingFromEnvironment();
+
   // A resizable, high-DPI aware window. Raises Orvek::Utility::Error with SDL's reason
   // when no window can be opened (e.g. no display).
-  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height);
+  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height,
+                                                  Drawing drawing = DrawingFromEnvironment());
   // An offscreen RGBA surface of the given pixel size.
   static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height);
 
@@ -26,6 +41,8 @@ class RenderTarget {
   SDL_Renderer* Renderer() const { return renderer_; }
   SDL_Window* Window() const { return window_; }
   bool Offscreen() const { return window_ == nullptr; }
+  // Whether the frame is drawn by the processor (offscreen, a window's own surface, or
+  // SDL's software renderer); false for SDL's accelerated renderer.
   bool Software() const { return software_; }
   // The surface the target draws into (offscreen, or a window drawn in software); null
   // for a hardware renderer. It changes when the window is resized.
