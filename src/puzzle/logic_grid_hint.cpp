@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "puzzle/hint_text.h"
 #include "puzzle/logic_grid.h"
 #include "storage/text_data.h"
 
@@ -95,6 +96,7 @@ std::optional<std::string> PatternText(const LogicGrid::Hint& h) {
 std::string LogicGrid::Hint::ToReadableString() const {
   using Orvek::TextData;
   using Orvek::Utility::Format;
+  if (auto text = ComposeHintText(*this)) return *text;
   if (auto whole = PatternText(*this)) return *whole;
   std::string reasons;
   for (const JsonObject& r : reason) {

@@ -67,7 +67,7 @@ TEST_F(PlaceholderTest, ARewardedPlaceholderCountsDownOverTheGameThenReportsTheR
 
   ASSERT_NE(View(), nullptr);
   EXPECT_EQ(View()->Find("Label")->GetComponent<TextLabel>()->Text(), "Advertisement placeholder");
-  EXPECT_EQ(Countdown(), "Closes in 3 s");
+  EXPECT_EQ(Countdown(), "Closes in 3");
   EXPECT_GT(View()->GetComponent<Canvas>()->SortOrder(), game->GetComponent<Canvas>()->SortOrder());
   engine->Step();
   EXPECT_FALSE(events->TapAt({540, 960})) << "the placeholder takes every tap";
@@ -75,9 +75,9 @@ TEST_F(PlaceholderTest, ARewardedPlaceholderCountsDownOverTheGameThenReportsTheR
 
   FrameTime::SetScale(0);  // counts real time: a paused game does not hold the ad up
   engine->Step(1.2f);
-  EXPECT_EQ(Countdown(), "Closes in 2 s");
+  EXPECT_EQ(Countdown(), "Closes in 2");
   engine->Steps(2, 0.7f);
-  EXPECT_EQ(Countdown(), "Closes in 1 s");
+  EXPECT_EQ(Countdown(), "Closes in 1");
   EXPECT_EQ(earned, 0);
   engine->Step(0.5f);
   EXPECT_EQ(View(), nullptr);
