@@ -203,10 +203,16 @@
   }
 
   // The page speaks the game's language (screen readers, the browser's translation offer).
-  document.documentElement.lang = Module.language === 'ja' ? 'ja' : 'en';
+  if (Module.language === 'ja') {
+    document.documentElement.lang = 'ja';
+    document.title = 'ロジックグリッド';
+    canvas.setAttribute('aria-label', document.title);
+  }
 
   // A new build: the service worker (sw.js) installs it whole beside the running one and
-  // waits; the page offers to restart into it, and the next start takes it anyway.
+  // waits; the page offers to restart into it (also when it finds one waiting at its
+  // start: a reload in place does not free the old one), and once no page runs the old
+  // build, the next start is the new one.
   const updateBox = document.getElementById('update');
   const UPDATE_TEXT = Module.language === 'ja'
     ? ['新しいバージョンがあります。', '再起動', 'あとで']
@@ -264,18 +270,6 @@
   let clips = null;
   const sounds = () => clips || (clips = logicgridSounds());
 
-  // A build that finished installing while the last page was open is this start's:
-  // the page reloads under it before loading anything (a few seconds at most; past
-  // that the game starts on the build it has).
-  const waiting = worker && worker.controller
-    ? worker.getRegistration().then((reg) => (reg && reg.waiting) || null, () => null) : Promise.resolve(null);
-  waiting.then((w) => {
-    if (!w) {
-      load();
-      setTimeout(sounds, 0);
-      return;
-    }
-    switchTo(w);
-    setTimeout(() => { if (!started) { load(); sounds(); } }, 3000);
-  });
+  load();
+  setTimeout(sounds, 0);
 })();

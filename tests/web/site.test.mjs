@@ -105,6 +105,21 @@ test('the manifest installs in any orientation, with maskable icons and screensh
   }
 });
 
+test('the page takes the game\'s language: ?lang=ja gives html lang "ja" and a Japanese title', async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    for (const [query, lang, title] of [['?lang=ja', 'ja', 'ロジックグリッド'], ['?lang=en', 'en', 'Logic Grid']]) {
+      await page.goto(site.origin + '/' + query);
+      await waitReady(page);
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.title]), [lang, title], query);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 // A copy of the build that differs in its page and its main.js (so in the names
 // index.html gives), as a new release would.
 function newBuild(mark) {
@@ -177,16 +192,26 @@ test('a new build arrives whole: the note, a tap, and every file of it', async (
     for (const f of kept) assert.ok(f === '' || fs.existsSync(path.join(siteB, f)), f + ' is kept of the new build');
     assert.ok(kept.includes(mainB));
 
-    // Not taken by a tap: the next start takes it.
+    // Not taken by a tap: a reload in place keeps the build and says so again; the next
+    // start, once the game was closed, is the new one.
     const siteC = newBuild('C');
     site.server.options.root = siteC;
     await page.evaluate(() => window.logicgrid.checkForUpdate());
     await page.waitForFunction(() => document.body.dataset.update === 'ready', { timeout: 20000 });
     await page.reload();
-    await page.waitForFunction(() => document.querySelector('meta[name=build]')?.content === 'C', { timeout: 20000 });
     await waitReady(page);
+    await page.waitForFunction(() => document.body.dataset.update === 'ready', { timeout: 20000 });
+    assert.equal(await buildMark(page), 'B');
+    await page.close();
+    await new Promise((r) => setTimeout(r, 500));
+    const next = await context.newPage();
+    await next.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    await next.goto(site.origin + '/?lang=en');
+    await waitReady(next);
+    assert.equal(await buildMark(next), 'C');
     const namesC = new Set(files(siteC));
-    for (const f of await loaded(page)) assert.ok(namesC.has(f), f + ' is of the build started');
+    for (const f of await loaded(next)) assert.ok(namesC.has(f), f + ' is of the build started');
+    assert.deepEqual(Object.keys(await cachedFiles(next)).length, 1, 'one build kept');
   } finally {
     site.server.options.onRequest = null;
     site.server.options.root = siteDir;
