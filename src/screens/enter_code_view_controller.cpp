@@ -4,11 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/format.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/ui_event_system.h"
 #include "framework/view_controller_manager.h"
+#include "puzzle/level_table.h"
 #include "puzzle/puzzle_code.h"
 #include "screens/key_focus.h"
 #include "storage/text_data.h"
@@ -62,7 +64,8 @@ void EnterCodeViewController::OnPlay() {
   PuzzleCode::ParseError error{};
   const auto code = PuzzleCode::Parse(typed_, &error);
   if (!code) {
-    Show(Orvek::TextData::Text(PuzzleCode::ErrorTextId(error)));
+    // The level message names the table's range ("0 to {0}").
+    Show(Orvek::Utility::Format(Orvek::TextData::Text(PuzzleCode::ErrorTextId(error)), LevelTable::Last()));
     return;
   }
   if (Orvek::ViewControllerManager* m = manager.Get()) {
@@ -106,7 +109,7 @@ std::string EnterCodeViewController::Symbols(std::string_view text, std::size_t 
   }
   // A whole code ("2-ABCD2345") in a longer text is the code; otherwise every symbol.
   for (std::size_t i = 0; i + 10 <= plain.size(); ++i) {
-    if (plain[i] < '0' || plain[i] > '3' || plain[i + 1] != '-' || (i > 0 && KeypadSymbol(plain[i - 1]))) continue;
+    if (plain[i] < '0' || plain[i] > static_cast<char>('0' + LevelTable::Last()) || plain[i + 1] != '-' || (i > 0 && KeypadSymbol(plain[i - 1]))) continue;
     if (!std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(i) + 2,
                      plain.begin() + static_cast<std::ptrdiff_t>(i) + 10, KeypadSymbol))
       continue;

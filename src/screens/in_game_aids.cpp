@@ -109,7 +109,7 @@ void InGameAids::Enter(const LogicGrid& board, std::string code, bool newGame, s
   }
   code_ = std::move(code);
   daily_ = daily;
-  stars_ = Difficulty::Rate(puzzle).stars;
+  stars_ = Difficulty::Rate(puzzle, board.GetLevel()).stars;
 }
 
 void InGameAids::ShowInfo() { ShowInfoLine(""); }

@@ -14,6 +14,7 @@
 #include "framework/view_controller_manager.h"
 #include "platform/ads.h"
 #include "platform/random_clock.h"
+#include "puzzle/level_table.h"
 #include "puzzle/puzzle_code.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
@@ -127,7 +128,8 @@ void InGameViewController::NotificationStackEntry() {
     board = SavedGame::FromRecord(data->AsObject(), nullptr);
   }
   if (!board) {
-    const int level = lv ? JsonOperation::objectToInt(*lv, 0) : 0;
+    // A level the table does not have (an old link, a hand-made argument) plays its nearest.
+    const int level = LevelTable::Clamp(lv ? JsonOperation::objectToInt(*lv, 0) : 0);
     const JsonValue* seedArg = args ? args->Find("seed") : nullptr;
     const std::uint32_t seed =
         seedArg ? static_cast<std::uint32_t>(JsonOperation::objectToInt(*seedArg, 0)) : ClockSeed();
@@ -174,7 +176,7 @@ GameObject* InGameViewController::OuterGrid() const {
 
 void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
   logicGrid = std::move(lg);
-  if (TitleText) TitleText->SetText(TextData::Text("LV" + Str(logicGrid->GetLevel())));
+  if (TitleText) TitleText->SetText(TextData::Text(LevelTable::At(LevelTable::Clamp(logicGrid->GetLevel())).nameId));
   categoryCount = logicGrid->CountCategory();
   itemCount = logicGrid->CountItem();
   if (input_) input_->EndStroke();
@@ -422,8 +424,9 @@ bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonV
       RandomizerXorshift rnd(static_cast<int>(seed));
       LogicGrid next(logicGrid->GetLevel(), PuzzleData(logicGrid->CountCategory(), logicGrid->CountItem(), rnd));
       // The level table's sizes: a code names the puzzle only for them.
-      const LevelSize size = PuzzleSizeOfLevel(std::clamp(logicGrid->GetLevel(), 0, 3));
-      const bool named = size.categories == logicGrid->CountCategory() && size.items == logicGrid->CountItem();
+      const int lv = logicGrid->GetLevel();
+      const bool named = LevelTable::Has(lv) &&
+                         LevelTable::At(lv).size == LevelSize{logicGrid->CountCategory(), logicGrid->CountItem()};
       SwapForRecord(next.SerializeDictionary(), named ? PuzzleCode(logicGrid->GetLevel(), seed).ToString() : "", true);
     }
     return true;

@@ -6,6 +6,7 @@
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "puzzle/level_table.h"
 #include "screens/in_game_aids.h"
 #include "storage/text_data.h"
 
@@ -45,7 +46,7 @@ void ResultViewController::OnShow() {
   categoryCount = logicGrid->CountCategory();
   itemCount = logicGrid->CountItem();
 
-  if (titleText) titleText->SetText(Orvek::TextData::Text("LV" + std::to_string(logicGrid->GetLevel())));
+  if (titleText) titleText->SetText(Orvek::TextData::Text(LevelTable::At(LevelTable::Clamp(logicGrid->GetLevel())).nameId));
   if (timeText) timeText->SetText(logicGrid->GetPlayTime());
   // What the game screen adds: the difficulty, the code and a new best time.
   const auto* stars = Args()->Find("stars");
