@@ -21,7 +21,10 @@ void ReadPngSize(const std::vector<std::uint8_t>& b, Sprite& s) {
 }
 
 std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
-  auto bytes = ResourceStore::LoadBytes(path, {".png", ".svg"});
+  // Only the header: the size of a PNG is all the engine needs, and the backend that
+  // decodes the picture refuses one too large with a line of its own (a blank sprite,
+  // not a game that cannot start).
+  auto bytes = ResourceStore::LoadHead(path, {".png", ".svg"}, 24);
   if (!bytes) return nullptr;
   auto s = std::make_shared<Sprite>();
   s->path = std::string(path);
