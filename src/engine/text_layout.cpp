@@ -123,8 +123,8 @@ bool ShortLastLine(const std::string& text, std::size_t a, std::size_t b, bool l
 // A paragraph should not end in a line too short to stand alone (ShortLastLine). The
 // line before gives up words or phrases, from the latest break no worse than its own,
 // until the last line holds enough, as long as the last line still fits and the line
-// before keeps enough not to look cut short itself (six characters of Japanese, twelve
-// of English). breaksAt[i] is where line i + 1 starts.
+// before keeps half its characters and is no stub itself. breaksAt[i] is where line
+// i + 1 starts.
 template <typename TooWide>
 void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fits, std::vector<std::size_t>& breaksAt,
                        bool keepWords, const TooWide& tooWide) {
@@ -133,7 +133,6 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
     const bool endsParagraph = fits[lineEnd - 1] == BreakFit::Must;
     if (!endsParagraph || fits[lineStart - 1] == BreakFit::Must) continue;  // a one-line paragraph
     const bool latin = !HasJapanese(text, lineStart, lineEnd);
-    const std::size_t kKept = latin ? 12 : 6;
     if (!ShortLastLine(text, lineStart, lineEnd, latin)) continue;
     const std::size_t before = i >= 2 ? breaksAt[i - 2] : 0;
     const int worst = Rank(fits[lineStart - 1]);
@@ -141,7 +140,10 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
       const BreakFit b = fits[pos];
       if (Rank(b) > worst || (keepWords && Rank(b) > Rank(BreakFit::Fair))) continue;
       const std::size_t at = pos + 1;
-      if (VisibleChars(text, before, at) < kKept) break;
+      const std::size_t kept = VisibleChars(text, before, at);
+      if (kept * 2 < VisibleChars(text, before, lineStart) ||
+          ShortLastLine(text, before, at, !HasJapanese(text, before, at)))
+        break;
       if (tooWide(at, lineEnd)) break;
       if (ShortLastLine(text, at, lineEnd, latin)) continue;
       breaksAt[i - 1] = at;

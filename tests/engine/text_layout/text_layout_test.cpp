@@ -53,13 +53,13 @@ TEST(WrapText, BreaksAtOpportunitiesThatFit) {
       {"line\nnext", 0, {"line", "next"}},
       {"a\n\nb", 0, {"a", "", "b"}},
       {"<b>bold</b> word", 60, {"<bold>", "word"}},
-      {"one two three four", 140, {"one two three", "four"}},
       {"a (b) c", 40, {"a", "(b)", "c"}},
-      // A word of three letters does not end a paragraph alone when the line before
-      // can spare a word and keep twelve letters; a short line before keeps its words.
+      // One word of fewer than eight letters does not end a paragraph alone when the
+      // line before can spare a word, keep half its letters and not be a stub itself;
+      // one of eight may stand alone.
+      {"one two three four", 140, {"one two", "three four"}},
       {"Tap the cell to mark it:", 200, {"Tap the cell to", "mark it:"}},
       {"Tap a cell: it:", 120, {"Tap a cell:", "it:"}},
-      // Nor does one word of fewer than eight letters; one of eight may stand alone.
       {"Look again: the mark is a mistake.", 250, {"Look again: the mark is", "a mistake."}},
       {"Look again: the mark is a mistaken", 260, {"Look again: the mark is a", "mistaken"}},
   };
@@ -87,7 +87,7 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
       // No small kana at a line start, and a katakana word stays whole when it can.
       {"私はチェスが好き", 30, {"私は", "チェス", "が好き"}},
       {"ダンはトランペット", 60, {"ダンは", "トランペット"}},
-      {"フルートを演奏する人", 40, {"フルート", "を演奏す", "る人"}},
+      {"フルートを演奏する人", 40, {"フルート", "を演奏", "する人"}},
       // A katakana word longer than the line breaks inside, still not before ッ.
       {"トランペット", 40, {"トラン", "ペット"}},
       // Nor ー, nor 、。」） at a line start; no opening bracket at a line end.
@@ -100,7 +100,7 @@ TEST(WrapText, FollowsJapaneseLineComposition) {
       {"身長150cmです", 50, {"身長", "150cm", "です"}},
       {"12時に着いた", 30, {"12時", "に着い", "た"}},
       // A paragraph does not end in a line of one or two characters when the line
-      // before can spare some and keep six.
+      // before can spare some and keep half and three.
       {"猫はあいうえおかきく", 80, {"猫はあいうえお", "かきく"}},
       {"あいうえおかきくけこさ", 100, {"あいうえおかきく", "けこさ"}},
       // A verb ending stays whole: not "…しませんで" over "した。", and a hint's last
