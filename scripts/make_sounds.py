@@ -3,7 +3,9 @@
 
 click: a short, soft wooden tick for every control.
 clear: a rising three-note chime for a solved puzzle.
-Deterministic: the same script always writes the same bytes.
+Deterministic: the same script always writes the same bytes. The browser build makes
+the same clips on the page (web/sounds.js, the same formulas): change both together;
+tests/web/site.test.mjs compares them sample for sample.
 """
 import math
 import os
