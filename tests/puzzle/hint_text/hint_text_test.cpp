@@ -107,7 +107,7 @@ TEST_F(HintWords, AFixedPuzzleReadsAsPinnedInBothLanguages) {
       {"Oslo goes with neither the parrot nor the turtle, and the cat goes with Cairo. That leaves the hamster for Oslo.",
        "オスロはインコともカメとも組になりません。猫はカイロと組になっています。よって、オスロはハムスターと組になります。"},
       {"The hamster owner is from Oslo and enjoys reading, so the person from Oslo enjoys reading.",
-       "ハムスターはオスロとも読書とも組になります。よって、オスロ出身の人は読書が趣味です。"},
+       "ハムスターはオスロとも読書とも組になっています。よって、オスロ出身の人は読書が趣味です。"},
       {"Rome does not go with cooking, and painting goes with Cairo and reading with Oslo. That leaves gardening for Rome.",
        "ローマは料理と組になりません。絵画はカイロと、読書はオスロと組になっています。よって、ローマは園芸と組になります。"},
       {"Cooking does not go with the turtle, and the cat goes with painting and the hamster with reading. That leaves the parrot for cooking.",
@@ -172,7 +172,7 @@ TEST_F(HintWords, EveryFormOfHint) {
        "Clara.",
        "クララは猫と組になりません。ウサギはアリスと、インコはベンと組になっています。よって、クララは犬と組になります。"},
       {shared, "The one who paid $70 is Alice and is 175 cm tall, so Alice is 175 cm tall.",
-       "7,000円はアリスとも175cmとも組になります。よって、アリスは身長175cmです。"},
+       "7,000円はアリスとも175cmとも組になっています。よって、アリスは身長175cmです。"},
       {partners,
        "The one who is 175 cm tall is Alice and the one who paid $70 is Ben, so the one who is 175 cm tall did not pay "
        "$70.",
