@@ -4,6 +4,7 @@
 #include <linebreak.h>
 #endif
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -135,20 +136,26 @@ void KeepLastLinesFull(const std::string& text, const std::vector<BreakFit>& fit
     const bool latin = !HasJapanese(text, lineStart, lineEnd);
     if (!ShortLastLine(text, lineStart, lineEnd, latin)) continue;
     const std::size_t before = i >= 2 ? breaksAt[i - 2] : 0;
+    auto moveDown = [&](int worst) {
+      for (std::size_t pos = lineStart - 1; pos-- > before;) {
+        const BreakFit b = fits[pos];
+        if (Rank(b) > worst || (keepWords && Rank(b) > Rank(BreakFit::Fair))) continue;
+        const std::size_t at = pos + 1;
+        const std::size_t kept = VisibleChars(text, before, at);
+        if (kept * 2 < VisibleChars(text, before, lineStart) ||
+            ShortLastLine(text, before, at, !HasJapanese(text, before, at)))
+          return false;
+        if (tooWide(at, lineEnd)) return false;
+        if (ShortLastLine(text, at, lineEnd, latin)) continue;
+        breaksAt[i - 1] = at;
+        return true;
+      }
+      return false;
+    };
+    // Japanese would rather break inside a phrase ("コーヒー" over "か水。") than end on
+    // a stub ("コーヒーか" over "水。").
     const int worst = Rank(fits[lineStart - 1]);
-    for (std::size_t pos = lineStart - 1; pos-- > before;) {
-      const BreakFit b = fits[pos];
-      if (Rank(b) > worst || (keepWords && Rank(b) > Rank(BreakFit::Fair))) continue;
-      const std::size_t at = pos + 1;
-      const std::size_t kept = VisibleChars(text, before, at);
-      if (kept * 2 < VisibleChars(text, before, lineStart) ||
-          ShortLastLine(text, before, at, !HasJapanese(text, before, at)))
-        break;
-      if (tooWide(at, lineEnd)) break;
-      if (ShortLastLine(text, at, lineEnd, latin)) continue;
-      breaksAt[i - 1] = at;
-      break;
-    }
+    if (!moveDown(worst) && !latin) moveDown(std::max(worst, Rank(BreakFit::Fair)));
   }
 }
 

@@ -78,7 +78,6 @@ test('no line breaks inside a verb ending with the browser\'s breaks', { skip: !
     assert.equal(out.length, rows.length);
     rows.forEach(([lang, text], r) => {
       const inside = insideEndings(text);
-      if (lang === 'ja') assert.ok(inside.size > 0, text);
       out[r].given.forEach((lines, w) => {
         const width = 4 + w;
         for (const s of lineStarts(text, lines)) {

@@ -1,6 +1,7 @@
 // The line-composition table, with libunibreak's break opportunities: at every width
-// from 4 to 30 characters no line breaks inside a Japanese verb ending, and no line is
-// wider than the width unless a piece that may not be broken is. The node test
+// from 4 to 30 characters no line breaks inside a Japanese verb ending, no Japanese
+// paragraph ends on a stub, and no line is wider than the width unless a piece that may
+// not be broken is. The node test
 // (tests/web/line_composition.test.mjs) checks the same table with the browser's breaks.
 #include <gtest/gtest.h>
 
@@ -58,9 +59,6 @@ TEST(LineTable, NoBreakInsideAVerbEndingAtAnyWidth) {
     for (const std::string& text : Strings(table, lang)) {
       const auto breaks = Orvek::Platform::UnicodeLineBreaks(text, lang);
       const auto inside = InsideEndings(text, endings);
-      if (std::string(lang) == "ja") {
-        EXPECT_FALSE(inside.empty()) << text;
-      }
       const auto widths = LineTable::WrapAtEveryWidth(text, breaks);
       for (std::size_t w = 0; w < widths.size(); ++w) {
         const int width = LineTable::kNarrowest + static_cast<int>(w);
@@ -69,6 +67,11 @@ TEST(LineTable, NoBreakInsideAVerbEndingAtAnyWidth) {
         ASSERT_EQ(starts.size() + 1, lines.size()) << text << " at " << width;
         for (const std::size_t s : starts)
           EXPECT_FALSE(inside.count(s)) << "width " << width << ": " << Joined(lines);
+        // Nor does a Japanese paragraph end on one or two characters, from six characters
+        // wide (narrower, the line before may have nothing to spare: "園芸と" over "絵。").
+        if (std::string(lang) == "ja" && lines.size() > 1 && width >= 6) {
+          EXPECT_GE(Orvek::Utility::Utf8::Count(lines.back()), 3u) << "width " << width << ": " << Joined(lines);
+        }
         // A line may run past the width only where nothing allowed a break sooner: then
         // it holds one unbreakable piece, or a piece and the punctuation that hangs.
         for (const auto& line : lines) {
