@@ -131,7 +131,13 @@ FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count
 
 FileReadResult ReadDescriptor(int fd, const std::string& name, std::size_t maxBytes, std::string& out) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Fail(Status::Unreadable, name + ": " + std::strerror(errno));
+  // Some runtimes cannot describe a redirected standard input (the browser build's tool
+  // under node says ENOENT) though it reads: read it to the end, still within the limit.
+  if (::fstat(fd, &st) != 0) {
+    FileReadResult r = ReadToEnd(fd, maxBytes, 0, out);
+    if (r.status == Status::Unreadable) r.message = name + ": " + r.message;
+    return r;
+  }
   if (S_ISDIR(st.st_mode)) return Fail(Status::NotRegular, "a folder, not a file");
   std::size_t hint = 0;
   if (S_ISREG(st.st_mode)) {
