@@ -117,6 +117,11 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
     } else if (!t->renderer_) {
       Orvek::Utility::Log::Warning("No hardware renderer ({0}); drawing in software.", std::string(SDL_GetError()));
     }
+    // SDL's own software renderer, when told to use it (SDL_RENDER_DRIVER), has no vsync
+    // to pace the frame loop.
+    SDL_RendererInfo info{};
+    if (t->renderer_ && SDL_GetRendererInfo(t->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+      t->software_ = true;
   }
   if (!t->renderer_ && !t->UseWindowSurface()) {
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
