@@ -104,8 +104,8 @@ std::optional<std::string> LineText(const LogicGrid::Hint& h, const std::vector<
       } else if (r.match && (r.a.category() == o.category() || r.b.category() == o.category())) {
         const CategoryItem x = r.a.category() == o.category() ? r.a : r.b, y = r.Other(x);
         if (x == o || y == f || y.category() != f.category()) fits = false;
-        taken.push_back(Format(TextData::Text(taken.empty() ? "HINT_TAKEN_FIRST" : "HINT_TAKEN_MORE"), Noun(x),
-                               Noun(y)));
+        taken.push_back(
+            Format(TextData::Text(taken.empty() ? "HINT_TAKEN_FIRST" : "HINT_TAKEN_MORE"), Noun(x), Noun(y)));
       } else {
         fits = false;
       }
@@ -154,7 +154,8 @@ std::string GenericText(const LogicGrid::Hint& h, const std::vector<Reason>& rea
   for (const Reason& r : reasons) {
     if (!said.empty()) said += TextData::Text("HINT_SENTENCE_SEP");
     said += r.clue ? Format(TextData::Text("HINT_CLUE_SAYS"), r.number, ClueClause(r.said))
-                   : TextData::ProcSentence(Format(TextData::Text("*IS*"), Subject(r.a), Predicate(r.match ? "==" : "!=", r.b)));
+                   : TextData::ProcSentence(
+                         Format(TextData::Text("*IS*"), Subject(r.a), Predicate(r.match ? "==" : "!=", r.b)));
   }
   return Format(TextData::Text("HINT_GENERIC"), said, Conclusion(h));
 }

@@ -7,7 +7,7 @@ namespace LineTable {
 float Measure(std::string_view text, bool) { return static_cast<float>(Orvek::Utility::Utf8::Count(text)); }
 
 std::vector<std::vector<std::string>> WrapAtEveryWidth(std::string_view text,
-                                                      const std::vector<Orvek::Platform::LineBreak>& breaks) {
+                                                       const std::vector<Orvek::Platform::LineBreak>& breaks) {
   using namespace Orvek::Platform;
   std::vector<std::vector<std::string>> out;
   const std::vector<StyledRun> runs{{std::string(text), false}};

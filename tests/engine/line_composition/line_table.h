@@ -18,7 +18,7 @@ float Measure(std::string_view text, bool bold);
 
 // For each width from kNarrowest to kWidest, the lines of text.
 std::vector<std::vector<std::string>> WrapAtEveryWidth(std::string_view text,
-                                                      const std::vector<Orvek::Platform::LineBreak>& breaks);
+                                                       const std::vector<Orvek::Platform::LineBreak>& breaks);
 
 // Where each line after the first starts, in characters from the start of text.
 std::vector<std::size_t> LineStarts(std::string_view text, const std::vector<std::string>& lines);

@@ -3,6 +3,8 @@
 // paragraph ends on a stub, and no line is wider than the width unless a piece that may
 // not be broken is. The node test
 // (tests/web/line_composition.test.mjs) checks the same table with the browser's breaks.
+#include "line_table.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 
 #include "base/json/json_reader.h"
 #include "base/utf8.h"
-#include "line_table.h"
 
 using Orvek::Utility::JsonValue;
 
@@ -65,8 +66,7 @@ TEST(LineTable, NoBreakInsideAVerbEndingAtAnyWidth) {
         const auto& lines = widths[w];
         const auto starts = LineTable::LineStarts(text, lines);
         ASSERT_EQ(starts.size() + 1, lines.size()) << text << " at " << width;
-        for (const std::size_t s : starts)
-          EXPECT_FALSE(inside.count(s)) << "width " << width << ": " << Joined(lines);
+        for (const std::size_t s : starts) EXPECT_FALSE(inside.count(s)) << "width " << width << ": " << Joined(lines);
         // Nor does a Japanese paragraph end on one or two characters, from six characters
         // wide (narrower, the line before may have nothing to spare: "園芸と" over "絵。").
         if (std::string(lang) == "ja" && lines.size() > 1 && width >= 6) {

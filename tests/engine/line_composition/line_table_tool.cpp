@@ -63,8 +63,8 @@ int main() {
                                      LineBreak::Indeterminate};
       breaks.push_back(d >= '0' && d <= '4' ? kinds[d - '0'] : LineBreak::No);
     }
-    std::cout << "{\"given\":" << Json(LineTable::WrapAtEveryWidth(text, breaks))
-              << ",\"unibreak\":" << Json(LineTable::WrapAtEveryWidth(text, Orvek::Platform::UnicodeLineBreaks(text, lang.c_str())))
+    std::cout << "{\"given\":" << Json(LineTable::WrapAtEveryWidth(text, breaks)) << ",\"unibreak\":"
+              << Json(LineTable::WrapAtEveryWidth(text, Orvek::Platform::UnicodeLineBreaks(text, lang.c_str())))
               << "}\n";
   }
   return 0;

@@ -58,27 +58,18 @@ TEST_F(HintWords, AFixedPuzzleReadsAsPinnedInBothLanguages) {
     const char* en;
     const char* jp;
   } expected[] = {
-      {"1. The one who enjoys cooking does not own the turtle.",
-       "1. 料理が趣味の人はカメを飼っていません。"},
-      {"2. The one who enjoys painting owns the cat.",
-       "2. 絵画が趣味の人は猫を飼っています。"},
-      {"3. The person from Cairo does not own the parrot.",
-       "3. カイロ出身の人はインコを飼っていません。"},
-      {"4. The person from Oslo does not own the turtle.",
-       "4. オスロ出身の人はカメを飼っていません。"},
-      {"5. The person from Cairo enjoys painting.",
-       "5. カイロ出身の人は絵画が趣味です。"},
-      {"6. The person from Lima does not own the hamster.",
-       "6. リマ出身の人はハムスターを飼っていません。"},
-      {"7. The person from Oslo does not own the parrot.",
-       "7. オスロ出身の人はインコを飼っていません。"},
-      {"8. The one who enjoys reading owns the hamster.",
-       "8. 読書が趣味の人はハムスターを飼っています。"},
-      {"9. The person from Cairo does not own the turtle.",
-       "9. カイロ出身の人はカメを飼っていません。"},
-      {"10. The person from Lima enjoys cooking.",
-       "10. リマ出身の人は料理が趣味です。"},
-      {"Clue 8 says, “The one who enjoys reading owns the hamster,” so the “match” mark for reading and the turtle is a mistake.",
+      {"1. The one who enjoys cooking does not own the turtle.", "1. 料理が趣味の人はカメを飼っていません。"},
+      {"2. The one who enjoys painting owns the cat.", "2. 絵画が趣味の人は猫を飼っています。"},
+      {"3. The person from Cairo does not own the parrot.", "3. カイロ出身の人はインコを飼っていません。"},
+      {"4. The person from Oslo does not own the turtle.", "4. オスロ出身の人はカメを飼っていません。"},
+      {"5. The person from Cairo enjoys painting.", "5. カイロ出身の人は絵画が趣味です。"},
+      {"6. The person from Lima does not own the hamster.", "6. リマ出身の人はハムスターを飼っていません。"},
+      {"7. The person from Oslo does not own the parrot.", "7. オスロ出身の人はインコを飼っていません。"},
+      {"8. The one who enjoys reading owns the hamster.", "8. 読書が趣味の人はハムスターを飼っています。"},
+      {"9. The person from Cairo does not own the turtle.", "9. カイロ出身の人はカメを飼っていません。"},
+      {"10. The person from Lima enjoys cooking.", "10. リマ出身の人は料理が趣味です。"},
+      {"Clue 8 says, “The one who enjoys reading owns the hamster,” so the “match” mark for reading and the turtle is "
+       "a mistake.",
        "手がかり8に「読書が趣味の人はハムスターを飼っています」とあるので、読書とカメの「組になる」の印は間違いです。"},
       {"As clue 1 says, the one who enjoys cooking does not own the turtle.",
        "手がかり1のとおり、料理が趣味の人はカメを飼っていません。"},
@@ -88,8 +79,7 @@ TEST_F(HintWords, AFixedPuzzleReadsAsPinnedInBothLanguages) {
        "手がかり3のとおり、カイロ出身の人はインコを飼っていません。"},
       {"As clue 4 says, the person from Oslo does not own the turtle.",
        "手がかり4のとおり、オスロ出身の人はカメを飼っていません。"},
-      {"As clue 5 says, the person from Cairo enjoys painting.",
-       "手がかり5のとおり、カイロ出身の人は絵画が趣味です。"},
+      {"As clue 5 says, the person from Cairo enjoys painting.", "手がかり5のとおり、カイロ出身の人は絵画が趣味です。"},
       {"As clue 6 says, the person from Lima does not own the hamster.",
        "手がかり6のとおり、リマ出身の人はハムスターを飼っていません。"},
       {"As clue 7 says, the person from Oslo does not own the parrot.",
@@ -98,27 +88,40 @@ TEST_F(HintWords, AFixedPuzzleReadsAsPinnedInBothLanguages) {
        "手がかり8のとおり、読書が趣味の人はハムスターを飼っています。"},
       {"As clue 9 says, the person from Cairo does not own the turtle.",
        "手がかり9のとおり、カイロ出身の人はカメを飼っていません。"},
-      {"As clue 10 says, the person from Lima enjoys cooking.",
-       "手がかり10のとおり、リマ出身の人は料理が趣味です。"},
-      {"The person from Cairo enjoys painting and the hamster owner enjoys reading, so the person from Cairo does not own the hamster.",
-       "カイロ出身の人は絵画、ハムスターを飼っている人は読書が趣味です。よって、カイロ出身の人はハムスターを飼っていません。"},
+      {"As clue 10 says, the person from Lima enjoys cooking.", "手がかり10のとおり、リマ出身の人は料理が趣味です。"},
+      {"The person from Cairo enjoys painting and the hamster owner enjoys reading, so the person from Cairo does not "
+       "own the hamster.",
+       "カイロ出身の人は絵画、ハムスターを飼っている人は読書が趣味です。よって、カイロ出身の人はハムスターを飼っていま"
+       "せん。"},
       {"Cairo goes with none of the parrot, the hamster or the turtle, so it goes with the cat.",
        "カイロはインコ・ハムスター・カメのどれとも組になりません。よって、猫と組になります。"},
-      {"Oslo goes with neither the parrot nor the turtle, and the cat goes with Cairo. That leaves the hamster for Oslo.",
-       "オスロはインコともカメとも組になりません。猫はカイロと組になっています。よって、オスロはハムスターと組になります。"},
+      {"Oslo goes with neither the parrot nor the turtle, and the cat goes with Cairo. That leaves the hamster for "
+       "Oslo.",
+       "オスロはインコともカメとも組になりません。猫はカイロと組になっています。よって、オスロはハムスターと組になりま"
+       "す。"},
       {"The hamster owner is from Oslo and enjoys reading, so the person from Oslo enjoys reading.",
        "ハムスターはオスロとも読書とも組になっています。よって、オスロ出身の人は読書が趣味です。"},
-      {"Rome does not go with cooking, and painting goes with Cairo and reading with Oslo. That leaves gardening for Rome.",
-       "ローマは料理と組になりません。絵画はカイロと、読書はオスロと組になっています。よって、ローマは園芸と組になります。"},
-      {"Cooking does not go with the turtle, and the cat goes with painting and the hamster with reading. That leaves the parrot for cooking.",
-       "料理はカメと組になりません。猫は絵画と、ハムスターは読書と組になっています。よって、料理はインコと組になります。"},
-      {"The person from Rome enjoys gardening and the parrot owner enjoys cooking, so the person from Rome does not own the parrot.",
+      {"Rome does not go with cooking, and painting goes with Cairo and reading with Oslo. That leaves gardening for "
+       "Rome.",
+       "ローマは料理と組になりません。絵画はカイロと、読書はオスロと組になっています。よって、ローマは園芸と組になりま"
+       "す。"},
+      {"Cooking does not go with the turtle, and the cat goes with painting and the hamster with reading. That leaves "
+       "the parrot for cooking.",
+       "料理はカメと組になりません。猫は絵画と、ハムスターは読書と組になっています。よって、料理はインコと組になります"
+       "。"},
+      {"The person from Rome enjoys gardening and the parrot owner enjoys cooking, so the person from Rome does not "
+       "own the parrot.",
        "ローマ出身の人は園芸、インコを飼っている人は料理が趣味です。よって、ローマ出身の人はインコを飼っていません。"},
-      {"Rome does not go with the parrot, and the cat goes with Cairo and the hamster with Oslo. That leaves the turtle for Rome.",
-       "ローマはインコと組になりません。猫はカイロと、ハムスターはオスロと組になっています。よって、ローマはカメと組になります。"},
-      {"Lima does not go with the hamster, and the cat goes with Cairo and the turtle with Rome. That leaves the parrot for Lima.",
-       "リマはハムスターと組になりません。猫はカイロと、カメはローマと組になっています。よって、リマはインコと組になります。"},
-      {"The cat goes with painting, the parrot with cooking and the hamster with reading, so gardening goes with the turtle.",
+      {"Rome does not go with the parrot, and the cat goes with Cairo and the hamster with Oslo. That leaves the "
+       "turtle for Rome.",
+       "ローマはインコと組になりません。猫はカイロと、ハムスターはオスロと組になっています。よって、ローマはカメと組に"
+       "なります。"},
+      {"Lima does not go with the hamster, and the cat goes with Cairo and the turtle with Rome. That leaves the "
+       "parrot for Lima.",
+       "リマはハムスターと組になりません。猫はカイロと、カメはローマと組になっています。よって、リマはインコと組になり"
+       "ます。"},
+      {"The cat goes with painting, the parrot with cooking and the hamster with reading, so gardening goes with the "
+       "turtle.",
        "猫は絵画と、インコは料理と、ハムスターは読書と組になっています。よって、園芸はカメと組になります。"},
   };
   std::vector<std::string> en, jp;
@@ -168,17 +171,21 @@ TEST_F(HintWords, EveryFormOfHint) {
       {noneOf, "Lemonade goes with none of $10, $20, $50 or $70, so it goes with $30.",
        "レモネードは1,000円・2,000円・5,000円・7,000円のどれとも組になりません。よって、3,000円と組になります。"},
       {taken,
-       "Clara does not go with the cat, and the rabbit goes with Alice and the parrot with Ben. That leaves the dog for "
+       "Clara does not go with the cat, and the rabbit goes with Alice and the parrot with Ben. That leaves the dog "
+       "for "
        "Clara.",
-       "クララは猫と組になりません。ウサギはアリスと、インコはベンと組になっています。よって、クララは犬と組になります。"},
+       "クララは猫と組になりません。ウサギはアリスと、インコはベンと組になっています。よって、クララは犬と組になります"
+       "。"},
       {shared, "The one who paid $70 is Alice and is 175 cm tall, so Alice is 175 cm tall.",
        "7,000円はアリスとも175cmとも組になっています。よって、アリスは身長175cmです。"},
       {partners,
        "The one who is 175 cm tall is Alice and the one who paid $70 is Ben, so the one who is 175 cm tall did not pay "
        "$70.",
        "身長175cmの人はアリス、7,000円払った人はベンです。よって、身長175cmの人は7,000円払っていません。"},
-      {mixed, "Clue 2 says, “Alice owns the dog.” The dog owner does not travel by bus. So Alice does not travel by bus.",
-       "手がかり2に「アリスは犬を飼っています」とあります。犬を飼っている人はバスに乗りません。よって、アリスはバスに乗りません。"},
+      {mixed,
+       "Clue 2 says, “Alice owns the dog.” The dog owner does not travel by bus. So Alice does not travel by bus.",
+       "手がかり2に「アリスは犬を飼っています」とあります。犬を飼っている人はバスに乗りません。よって、アリスはバスに乗"
+       "りません。"},
   };
   for (const auto& c : cases) {
     Use("en");
@@ -282,8 +289,9 @@ TEST_F(HintWords, ManyPlayStatesReadCleanlyInBothLanguages) {
   EXPECT_EQ(kinds.size(), 4u);
 
   Use("jp");
-  const char* bad[] = {"組にしない印", "組にした印", "赤の服", "払った額が", "に着いたのではありません",
-                       "には乗りません", "を趣味にしていません", "組ではありません"};
+  const char* bad[] = {
+      "組にしない印",   "組にした印",           "赤の服",          "払った額が", "に着いたのではありません",
+      "には乗りません", "を趣味にしていません", "組ではありません"};
   for (int level = 0; level < 4; ++level) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
       const LogicGrid g = Board(level, seed);
@@ -305,9 +313,10 @@ TEST_F(HintWords, ManyPlayStatesReadCleanlyInBothLanguages) {
 // The check above would have caught the older wording.
 TEST(HintWordsCheck, RepeatedPredicatesAreFound) {
   const std::vector<std::string> names{"1,000円", "2,000円", "5,000円", "レモネード"};
-  EXPECT_TRUE(RepeatsAPredicate(
-      "1,000円とレモネードは組ではありません。2,000円とレモネードは組ではありません。5,000円とレモネードは組ではありません。",
-      names));
+  EXPECT_TRUE(
+      RepeatsAPredicate("1,000円とレモネードは組ではありません。2,000円とレモネードは組ではありません。5,"
+                        "000円とレモネードは組ではありません。",
+                        names));
   EXPECT_FALSE(RepeatsAPredicate("レモネードは1,000円・2,000円・5,000円のどれとも組になりません。", names));
   EXPECT_FALSE(RepeatsAPredicate("1,000円はレモネードと、2,000円はレモネードと組になっています。", names));
 }
