@@ -98,17 +98,17 @@ int main(int argc, char** argv) {
     // such as what it remembers, is only there to test with a window).
     const bool offscreen = (frames >= 0 || !scriptPath.empty()) && !show;
     Orvek::Platform::Sdl::SetAppIdentity(LOGICGRID_APP_ID, "Logic Grid");
-    // Video stays started from here on: the display check alone would close the
-    // connection to the display, which the window then makes again (the display's
-    // set-up twice at every start). SDL_Quit ends it.
 #if defined(__unix__)
-    // The X input method's compose table (half a megabyte of text, parsed into a tree,
-    // a third of the display's set-up) serves only typed text, which the game never takes:
-    // its keys arrive as key presses. None is read unless the player names one, and the
-    // setting is gone again before anything the game starts (a browser) could inherit it.
+    // The X input method's compose table (half a megabyte of text parsed into a tree,
+    // some 4 of the display's 10 ms of set-up) serves only typed text, which the game
+    // never takes: its keys arrive as key presses. None is read unless the player names
+    // one, and the setting is gone before anything the game starts (a browser) inherits it.
     const bool noCompose = !offscreen && !std::getenv("XCOMPOSEFILE");
     if (noCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
+    // Video stays started from here on: the display check alone would close the
+    // connection to the display, which the window then makes again (the display's
+    // set-up twice at every start). SDL_Quit ends it.
     if (!offscreen) SDL_InitSubSystem(SDL_INIT_VIDEO);
 #if defined(__unix__)
     if (noCompose) unsetenv("XCOMPOSEFILE");
