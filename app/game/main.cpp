@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "engine/templates.h"
 #include "platform/android.h"
+#include "platform/folder_lock.h"
 #include "platform/resource_store.h"
 #include "platform/system_info.h"
 #include "screens/build_settings.h"
@@ -84,9 +85,15 @@ int main(int argc, char** argv) {
 
   try {
     if (!resources.empty()) Orvek::Platform::ResourceStore::SetResourceRoot(resources);
-    if (!dataDir.empty()) {
-      std::filesystem::create_directories(dataDir);
-      Orvek::Platform::Android::SetFilesDir(dataDir);
+    // The private folder is made (0700) where it is first asked for.
+    if (!dataDir.empty()) Orvek::Platform::Android::SetFilesDir(dataDir);
+    // One game per private folder: a second would overwrite the first's saves unseen.
+    // Held until main returns; the system drops it however the game ends.
+    std::string lockError;
+    const auto folderLock = Orvek::Platform::FolderLock::Acquire(Orvek::Platform::Android::GetFilesDir(), lockError);
+    if (!folderLock) {
+      std::fprintf(stderr, "logicgrid: %s\n", lockError.c_str());
+      return kExitFailure;
     }
     if (!lang.empty()) {
       Orvek::Platform::SetSystemLanguage(lang == "jp" ? "ja" : "en");

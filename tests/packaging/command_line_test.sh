@@ -66,5 +66,28 @@ for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help" | sort -u); do
   grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$manpage" || fail "$manpage does not describe $option (add it to the manual page)"
 done
 
+# Failures to run exit 1 with one line: a screenshot that cannot be written, and a
+# second game on a private folder another game holds (flock, as the game takes it).
+one_line_failure() {  # WANT ARGS...
+  local want=$1
+  shift
+  "$game" "$@" >"$work/out" 2>"$work/err" </dev/null
+  local code=$?
+  if [ "$code" -ne 1 ]; then fail "'$*' exited $code, not 1"; return; fi
+  grep -qF -- "$want" "$work/err" || fail "'$*': $(cat "$work/err") (wanted: $want)"
+}
+mkdir -p "$work/data"
+one_line_failure "logicgrid: cannot write /dev/full: " --data-dir "$work/data" --frames 1 --screenshot /dev/full
+if command -v flock >/dev/null; then
+  flock "$work/data/.lock" sleep 5 &
+  holder=$!
+  sleep 0.3
+  before=$(ls -A "$work/data" | sort | tr '\n' ' ')
+  one_line_failure "logicgrid: another game is using the data folder" --data-dir "$work/data" --frames 1
+  [ "$(ls -A "$work/data" | sort | tr '\n' ' ')" = "$before" ] || fail "the second game wrote into the held folder"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "command line ok: ${#cases[@]} usage errors, help, version, manual page"

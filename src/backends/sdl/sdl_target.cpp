@@ -2,10 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "platform/atomic_file.h"
 
 // Last: on X11 it brings Xlib's macros (None, Bool, Status).
 #include <SDL_syswm.h>
@@ -181,6 +184,37 @@ void RenderTarget::PixelSize(int& width, int& height) const {
   }
 }
 
+namespace {
+
+// SDL_image writes to a stream; this one appends to a byte vector.
+bool EncodePng(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    // Only asked where the stream is: the encoder writes straight through.
+    const auto size = static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    return whence == RW_SEEK_CUR && offset == 0 ? size : (whence == RW_SEEK_END && offset == 0 ? size : -1);
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+    const auto* p = static_cast<const std::uint8_t*>(ptr);
+    bytes->insert(bytes->end(), p, p + size * num);
+    return num;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+}  // namespace
+
 void RenderTarget::SavePng(const std::string& path) const {
   int w = 0, h = 0;
   PixelSize(w, h);
@@ -193,9 +227,14 @@ void RenderTarget::SavePng(const std::string& path) const {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
   }
-  ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+  // Encoded in memory, then written as a file a person named is: whole or not at all,
+  // every write checked (a full disk is a failure, never a short file left behind).
+  std::vector<std::uint8_t> png;
+  ok = ok && EncodePng(shot, png);
   SDL_FreeSurface(shot);
-  if (!ok) throw Orvek::Utility::IOError("cannot write screenshot '" + path + "': " + SDL_GetError());
+  if (!ok) throw Orvek::Utility::IOError("cannot take a screenshot: " + std::string(SDL_GetError()));
+  const Orvek::Platform::AtomicWriteResult written = Orvek::Platform::WriteOutputFile(path, png);
+  if (!written.ok()) throw Orvek::Utility::IOError("cannot write " + path + ": " + written.reason);
 }
 
 void RenderTarget::Present(const SDL_Rect* area) {
