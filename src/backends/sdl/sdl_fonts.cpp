@@ -86,6 +86,7 @@ const char* FontInstallHint() {
 struct FontCache::MappedFile {
   const void* data = nullptr;
   std::size_t size = 0;
+  bool failureLogged = false;  // a face that cannot open says so once, not at every size
 #if defined(LOGICGRID_MAP_FONTS)
   ~MappedFile() {
     if (data) munmap(const_cast<void*>(data), size);
@@ -115,9 +116,10 @@ const FontCache::MappedFile* FontCache::Map(const std::string& path) {
   if (it != files_.end()) return it->second->data ? it->second.get() : nullptr;
   auto file = std::make_unique<MappedFile>();
 #if defined(LOGICGRID_MAP_FONTS)
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits: a FIFO named as the font would block an open without a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
-  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT_MAX) {
     void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (data != MAP_FAILED) {
       // A size reads a few tables and the glyphs it draws, scattered over the file:
@@ -150,11 +152,17 @@ _TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     // drawing glyphs reads.
     madvise(const_cast<void*>(file->data), file->size, MADV_DONTNEED);
 #endif
-  } else {
+  } else if (std::error_code ec; std::filesystem::is_regular_file(face.path, ec)) {
     font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  } else {
+    // A FIFO, a device or a folder: reading it could block or never end.
+    TTF_SetError("not a regular file");
   }
   if (!font) {
-    Orvek::Utility::Log::Error("Cannot open font {0}: {1}", face.path, std::string(TTF_GetError()));
+    if (auto f = files_.find(face.path); f == files_.end() || !f->second->failureLogged) {
+      Orvek::Utility::Log::Error("Cannot open font {0}: {1}", face.path, std::string(TTF_GetError()));
+      if (f != files_.end()) f->second->failureLogged = true;
+    }
   } else if (bold && !bold_) {
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // synthesised bold when no bold face exists
   }
