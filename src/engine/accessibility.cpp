@@ -1,0 +1,217 @@
+#include "engine/accessibility.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/ui_event_system.h"
+#include "engine/ui_graphics.h"
+
+namespace Orvek::Platform {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kRoleNames{"group", "dialog",   "grid",   "cell",  "list",
+                                                     "listitem", "button", "text", "hidden"};
+
+struct State {
+  std::vector<std::string> announcements;
+  Ref<GameObject> focus;
+  std::uint64_t revision = 1;
+};
+
+State& Shared() {
+  static State state;
+  return state;
+}
+
+void Bump() { ++Shared().revision; }
+
+const EnumNames& RoleNames() {
+  static const EnumNames names{"Group", "Dialog", "Grid", "Cell", "List", "ListItem", "Button", "Text", "Hidden"};
+  return names;
+}
+
+bool IsLeaf(AccessibleRole role) {
+  return role == AccessibleRole::Cell || role == AccessibleRole::ListItem || role == AccessibleRole::Button ||
+         role == AccessibleRole::Text;
+}
+
+// The texts of a subtree, shown ones only, joined by spaces.
+void CollectText(const GameObject& object, std::string& out) {
+  if (!object.ActiveInHierarchy()) return;
+  if (const auto* text = object.GetComponent<TextLabel>(); text && text->IsActiveAndEnabled()) {
+    std::string plain = Accessibility::PlainText(text->Text());
+    if (!plain.empty()) {
+      if (!out.empty()) out += ' ';
+      out += plain;
+    }
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectText(*object.Child(i), out);
+}
+
+class Walk {
+ public:
+  explicit Walk(std::vector<AccessibleNode>& out) : out_(out), focus_(Accessibility::Focus()) {}
+
+  void Visit(const GameObject& object, int parent) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* group = object.GetComponent<WidgetGroup>(); group && group->Enabled() && group->Alpha() <= 0.01f)
+      return;
+    int here = parent;
+    const auto* own = object.GetComponent<Accessible>();
+    if (own && own->Enabled()) {
+      if (own->Role() == AccessibleRole::Hidden) return;
+      AccessibleNode node = Node(object, own->Role(), own->Name(), parent);
+      node.state = own->State();
+      node.row = own->Row();
+      node.column = own->Column();
+      if (node.name.empty() && IsLeaf(own->Role())) CollectText(object, node.name);
+      here = Add(std::move(node));
+      if (IsLeaf(own->Role())) return;
+    } else if (const auto* button = object.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
+      AccessibleNode node = Node(object, AccessibleRole::Button, {}, parent);
+      CollectText(object, node.name);
+      if (!button->IsInteractable()) node.state = "disabled";
+      Add(std::move(node));
+      return;
+    } else if (const auto* text = object.GetComponent<TextLabel>(); text && text->IsActiveAndEnabled()) {
+      if (std::string plain = Accessibility::PlainText(text->Text()); !plain.empty())
+        here = Add(Node(object, AccessibleRole::Text, std::move(plain), parent));
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), here);
+  }
+
+ private:
+  AccessibleNode Node(const GameObject& object, AccessibleRole role, std::string name, int parent) const {
+    AccessibleNode node;
+    node.object = &object;
+    node.role = role;
+    node.name = std::move(name);
+    node.parent = parent;
+    node.focused = &object == focus_;
+    return node;
+  }
+  int Add(AccessibleNode node) {
+    out_.push_back(std::move(node));
+    return static_cast<int>(out_.size()) - 1;
+  }
+
+  std::vector<AccessibleNode>& out_;
+  const GameObject* focus_;
+};
+
+}  // namespace
+
+std::string_view RoleName(AccessibleRole role) noexcept {
+  const auto i = static_cast<std::size_t>(role);
+  return i < kRoleNames.size() ? kRoleNames[i] : std::string_view("group");
+}
+
+Accessible& Accessible::Of(GameObject& object) {
+  if (auto* own = object.GetComponent<Accessible>()) return *own;
+  return *object.AddComponent<Accessible>();
+}
+
+void Accessible::SetRole(AccessibleRole role) {
+  if (role == role_) return;
+  role_ = role;
+  Bump();
+}
+
+void Accessible::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  Bump();
+}
+
+void Accessible::SetState(std::string state) {
+  if (state == state_) return;
+  state_ = std::move(state);
+  Bump();
+}
+
+void Accessible::SetCellPosition(int row, int column) {
+  if (row == row_ && column == column_) return;
+  row_ = row;
+  column_ = column;
+  Bump();
+}
+
+void Accessible::VisitFields(FieldVisitor& v) {
+  Component::VisitFields(v);
+  v.Enum("role", role_, RoleNames());
+  v.Field("name", name_);
+  v.Field("state", state_);
+  v.Field("row", row_);
+  v.Field("column", column_);
+}
+
+void Accessible::OnEnabled() { Bump(); }
+void Accessible::OnDisabled() { Bump(); }
+
+static ComponentRegistrar<Accessible> gAccessibleType("Accessible");
+
+namespace Accessibility {
+
+std::vector<AccessibleNode> Describe(const Scene& scene) {
+  std::vector<AccessibleNode> out;
+  Walk walk(out);
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) walk.Visit(*scene.RootAt(i), -1);
+  return out;
+}
+
+void Announce(std::string text) {
+  if (text.empty()) return;
+  Shared().announcements.push_back(std::move(text));
+  Bump();
+}
+
+std::vector<std::string> TakeAnnouncements() {
+  std::vector<std::string> out;
+  out.swap(Shared().announcements);
+  return out;
+}
+
+void SetFocus(GameObject* object) {
+  if (Shared().focus.Get() == object) return;
+  Shared().focus = Ref<GameObject>(object);
+  Bump();
+}
+
+GameObject* Focus() { return Shared().focus.Get(); }
+
+std::uint64_t Revision() noexcept { return Shared().revision; }
+
+std::string PlainText(std::string_view marked) {
+  std::string out;
+  out.reserve(marked.size());
+  bool space = false;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    const char c = marked[i];
+    if (c == '<') {
+      // A tag ends at the next '>'; a lone '<' is text.
+      if (const std::size_t end = marked.find('>', i); end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    if (c == '\n' || c == '\r' || c == ' ' || c == '\t') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+void Reset() {
+  Shared().announcements.clear();
+  Shared().focus = Ref<GameObject>();
+  Bump();
+}
+
+}  // namespace Accessibility
+
+}  // namespace Orvek::Platform
