@@ -78,6 +78,25 @@ std::optional<std::string> GameRecordBounds::CheckBoard(const LogicGrid& board) 
       board.CountItem() < least.items || board.CountItem() > most.items)
     return "a board of " + std::to_string(board.CountCategory()) + " x " + std::to_string(board.CountItem());
   if (board.CountClue() == 0) return std::string("no clues");
+  // A level is a size: a board of another size under its number no game of ours made.
+  if (LevelTable::Has(board.GetLevel()) &&
+      !(LevelTable::At(board.GetLevel()).size == LevelSize{board.CountCategory(), board.CountItem()}))
+    return "level " + std::to_string(board.GetLevel()) + " with a board of " + std::to_string(board.CountCategory()) +
+           " x " + std::to_string(board.CountItem());
+  // Every move names a cell of the staircase or a clue of the list.
+  const auto& history = board.History();
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const LogicGrid::StepAction& entry = history[i];
+    bool known = false;
+    if (entry.IsCheck()) {
+      const GridPos p = entry.GetCheckPos();
+      known = p.vcat >= 0 && p.vcat < p.hcat && p.hcat < board.CountCategory() && p.vidx >= 0 &&
+              p.vidx < board.CountItem() && p.hidx >= 0 && p.hidx < board.CountItem();
+    } else if (entry.IsClue()) {
+      known = entry.GetClueNo() >= 0 && entry.GetClueNo() < board.CountClue();
+    }
+    if (!known) return "history entry " + Count(i + 1) + " (" + std::to_string(entry.Serialize()) + ") names no cell or clue of the board";
+  }
   // With no text table at all every label shows its id; a good save is no worse for
   // that, and setting it aside would lose it for a fault that is not its own.
   if (!Orvek::TextData::Loaded()) return std::nullopt;

@@ -34,8 +34,9 @@ class GameRecordBounds {
   // most categories and items.
   static std::optional<std::string> CheckRecord(const Orvek::Utility::JsonObject& record);
 
-  // Checks a board read from a record: its size and that every category and item has
-  // a text in the current table.
+  // Checks a board read from a record: its size, that its level is of that size, that
+  // every history entry names a cell or a clue of it, and that every category and item
+  // has a text in the current table.
   static std::optional<std::string> CheckBoard(const LogicGrid& board);
 };
 
