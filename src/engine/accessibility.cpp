@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/json/json_operation.h"
+#include "base/json/json_value.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 
@@ -181,6 +183,33 @@ void SetFocus(GameObject* object) {
 GameObject* Focus() { return Shared().focus.Get(); }
 
 std::uint64_t Revision() noexcept { return Shared().revision; }
+
+std::string DescriptionJson(const std::vector<AccessibleNode>& nodes, const std::vector<std::string>& say) {
+  using Orvek::Utility::JsonArray;
+  using Orvek::Utility::JsonObject;
+  using Orvek::Utility::JsonValue;
+  JsonArray list;
+  for (const AccessibleNode& n : nodes) {
+    JsonObject o;
+    o.Set("role", JsonValue(RoleName(n.role)));
+    if (!n.name.empty()) o.Set("name", JsonValue(n.name));
+    if (!n.state.empty()) o.Set("state", JsonValue(n.state));
+    if (n.parent >= 0) o.Set("parent", JsonValue(n.parent));
+    if (n.row >= 0) o.Set("row", JsonValue(n.row));
+    if (n.column >= 0) o.Set("column", JsonValue(n.column));
+    if (n.focused) o.Set("focused", JsonValue(true));
+    if (n.object && (n.role == AccessibleRole::Button || n.role == AccessibleRole::Cell ||
+                     n.role == AccessibleRole::ListItem))
+      o.Set("path", JsonValue(n.object->Path()));
+    list.Add(JsonValue(std::move(o)));
+  }
+  JsonArray said;
+  for (const std::string& s : say) said.Add(JsonValue(s));
+  JsonObject out;
+  out.Set("nodes", JsonValue(std::move(list)));
+  out.Set("say", JsonValue(std::move(said)));
+  return Orvek::Utility::JsonOperation::objectToJson(JsonValue(std::move(out)));
+}
 
 std::string PlainText(std::string_view marked) {
   std::string out;

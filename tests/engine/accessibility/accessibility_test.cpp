@@ -131,6 +131,20 @@ TEST_F(AccessibilityTest, FocusOnADestroyedObjectReadsAsNone) {
   EXPECT_TRUE(Accessibility::Describe(scene).empty());
 }
 
+TEST_F(AccessibilityTest, TheJsonFormKeepsWhatABackendNeedsAndLeavesOutTheRest) {
+  GameObject* screen = GameObject::Create("Screen");
+  GameObject* cell = ButtonWith(screen, "C01", "");
+  Accessible& c = Accessible::Of(*cell);
+  c.SetRole(AccessibleRole::Cell);
+  c.SetName("say \"hi\"");
+  c.SetCellPosition(2, 0);
+  Text(screen, "T", "plain");
+  Accessibility::SetFocus(cell);
+  EXPECT_EQ(Accessibility::DescriptionJson(Accessibility::Describe(scene), {"moved"}),
+            R"({"nodes":[{"role":"cell","name":"say \"hi\"","row":2,"column":0,"focused":true,"path":"Screen/C01"},)"
+            R"({"role":"text","name":"plain"}],"say":["moved"]})");
+}
+
 TEST(AccessibilityPlainText, DropsTagsAndFoldsSpace) {
   struct Case {
     const char* in;
