@@ -139,6 +139,13 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         if (w[5] != "left" && w[5] != "right") Fail(lineNo, "the button must be left or right");
         c.secondary = w[5] == "right";
       }
+    } else if (cmd == "pinch") {
+      args(3);
+      c.kind = ScriptCommand::Kind::Pinch;
+      c.x = Number<float>(w[1], lineNo, "X");
+      c.y = Number<float>(w[2], lineNo, "Y");
+      c.x2 = Number<float>(w[3], lineNo, "the factor");
+      if (!(c.x2 >= 0.1f && c.x2 <= 10)) Fail(lineNo, "the factor must be 0.1 to 10");
     } else if (cmd == "resize") {
       args(1);
       c.kind = ScriptCommand::Kind::Resize;
@@ -190,6 +197,7 @@ void RunScript(Orvek::Platform::Sdl::Host& host, const std::vector<ScriptCommand
         host.Drag(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.x2), static_cast<int>(c.y2),
                   c.secondary);
         break;
+      case Kind::Pinch: host.Pinch(static_cast<int>(c.x), static_cast<int>(c.y), c.x2); break;
       case Kind::Resize: host.Resize(static_cast<int>(c.x), static_cast<int>(c.y)); break;
       case Kind::Pause: host.Pause(); break;
       case Kind::Resume: host.Resume(); break;

@@ -10,6 +10,8 @@
 //   wheel DX DY       turn the wheel at the mouse: DY > 0 away from the player,
 //                     DX > 0 to the right; fractions are touchpad scrolling
 //   drag X1 Y1 X2 Y2  press at one window point, move to the other, release
+//   pinch X Y FACTOR  two fingers about the window point spread apart (FACTOR > 1,
+//                     zooming in) or closed together (FACTOR < 1)
 //   resize WxH        give the window (or the offscreen image) a new size
 //   pause | resume    send the application pause / resume
 //   screenshot FILE   save the current frame as PNG
@@ -42,6 +44,7 @@ struct ScriptCommand {
     Move,
     Wheel,
     Drag,
+    Pinch,
     Resize,
     Pause,
     Resume,
@@ -54,7 +57,7 @@ struct ScriptCommand {
   int line = 0;            // 1-based line in the script
   int count = 0;           // Frames
   float x = 0, y = 0;      // TapAt, Click, Move, Drag (from); Wheel (DX, DY); Resize (W, H)
-  float x2 = 0, y2 = 0;    // Drag (to)
+  float x2 = 0, y2 = 0;    // Drag (to); Pinch (x2: the factor)
   bool secondary = false;  // Click, Drag with the right button
   std::string text;        // Tap path, key name, file
 };

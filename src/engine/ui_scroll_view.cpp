@@ -141,6 +141,63 @@ void ScrollView::Wheel(Vec2 steps) {
   MoveContent({-steps.x * wheelStep, -steps.y * wheelStep});
 }
 
+namespace {
+// The pinch under way: its view, the midpoint and scale last seen.
+struct PinchState {
+  Ref<ScrollView> view;
+  Vec2 point{0, 0};
+  float scale = 1;
+};
+PinchState& Pinch() {
+  static PinchState state;
+  return state;
+}
+
+ScrollView* ZoomingViewAt(Vec2 p) {
+  for (ScrollView* sv : detail::EnabledScrollViews()) {
+    RectTransform* v = sv->Zooms() && sv->IsActiveAndEnabled() ? sv->Viewport() : nullptr;
+    const Canvas* canvas = v ? v->GetCanvas() : nullptr;
+    if (canvas && canvas->ScreenRectOf(*v).Contains(p)) return sv;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool ScrollView::ZoomAt(Vec2 p, float factor) {
+  ScrollView* sv = ZoomingViewAt(p);
+  if (!sv || !(factor > 0)) return false;
+  sv->velocity_ = {0, 0};
+  sv->zoomHandler_(p, factor);
+  return true;
+}
+
+bool ScrollView::PinchBegin(Vec2 midpoint) {
+  ScrollView* sv = ZoomingViewAt(midpoint);
+  Pinch() = {Ref<ScrollView>(sv), midpoint, 1};
+  if (sv) sv->velocity_ = {0, 0};
+  return sv != nullptr;
+}
+
+bool ScrollView::PinchMove(Vec2 midpoint, float scale) {
+  PinchState& pinch = Pinch();
+  ScrollView* sv = pinch.view.Get();
+  if (!sv || !sv->zoomHandler_ || !(scale > 0)) return false;
+  // The content under the fingers follows them: pan by the midpoint's move, then zoom
+  // about where it is now.
+  if (RectTransform* v = sv->Viewport()) {
+    const Vec3 d = v->Object()->WorldMatrix().InverseAffine().TransformVector(
+        {midpoint.x - pinch.point.x, midpoint.y - pinch.point.y, 0});
+    sv->MoveContent({d.x, d.y});
+  }
+  if (scale != pinch.scale) sv->zoomHandler_(midpoint, scale / pinch.scale);
+  sv->velocity_ = {0, 0};
+  pinch.point = midpoint;
+  pinch.scale = scale;
+  return true;
+}
+
+void ScrollView::PinchEnd() { Pinch() = {}; }
+
 void ScrollView::OnAfterFrame() {
   float dt = FrameTime::UnscaledDelta();
   if (dragging_) {

@@ -1,6 +1,10 @@
 #pragma once
 // A scroll view: content moved inside a clipping viewport by drags, flings and the
-// wheel, always kept within the content's bounds (no overscroll).
+// wheel, always kept within the content's bounds (no overscroll). A view whose content
+// can be shown larger takes a zoom handler: a pinch over it and ZoomAt reach the handler,
+// which resizes the content; the view then pans with the fingers' midpoint.
+#include <functional>
+
 #include "engine/ui_element.h"
 
 namespace Orvek::Platform {
@@ -53,6 +57,24 @@ class ScrollView final : public UiComponent {
   // Positive y scrolls toward the top, positive x toward the right end.
   void Wheel(Vec2 steps);
 
+  // Moves the content by delta (viewport units), within its bounds.
+  void ScrollBy(Vec2 delta) { MoveContent(delta); }
+
+  // Zooming. The handler grows the content by factor about a screen point (it decides
+  // the limits); unset, the view does not zoom.
+  using ZoomHandler = std::function<void(Vec2 screenPoint, float factor)>;
+  void SetZoomHandler(ZoomHandler handler) { zoomHandler_ = std::move(handler); }
+  bool Zooms() const noexcept { return static_cast<bool>(zoomHandler_); }
+  // The zooming view (enabled, with a handler) whose viewport holds the screen point
+  // zooms by factor about it; false when there is none.
+  static bool ZoomAt(Vec2 screenPoint, float factor);
+  // A two-finger pinch: it begins over a zooming view at the fingers' midpoint; each
+  // move zooms by the change of scale (the fingers' distance over the first) about the
+  // midpoint and pans with it; it ends when a finger lifts. False when no view took it.
+  static bool PinchBegin(Vec2 midpoint);
+  static bool PinchMove(Vec2 midpoint, float scale);
+  static void PinchEnd();
+
   // Fired after the position changed (by input, inertia or code).
   EventList onValueChanged;
 
@@ -75,6 +97,7 @@ class ScrollView final : public UiComponent {
   Vec2 velocity_{0, 0};
   Vec2 dragMoved_{0, 0};
   bool dragging_ = false;
+  ZoomHandler zoomHandler_;
   // Moves the content by delta (viewport units) on the enabled axes, clamped.
   void MoveContent(Vec2 delta);
   void SetNormalized(Vec2 p, bool setX, bool setY);

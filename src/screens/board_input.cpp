@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "screens/binding_color.h"
 #include "screens/board_view.h"
+#include "screens/in_game_layout.h"
 #include "screens/in_game_view_controller.h"
 #include "screens/key_focus.h"
 #include "screens/mute_button.h"
@@ -237,7 +238,9 @@ void BoardInput::HandleKeys() {
     else if (down(Key::Delete) || down(Key::Backspace))
       screen_.PlayCell(pos, CellState::None);
   }
-  if (down('z' | Key::Ctrl) || down('u')) {
+  if (const int zoom = ZoomKeys(); zoom != 0) {
+    Zoom(zoom);
+  } else if (down('z' | Key::Ctrl) || down('u')) {
     screen_.OnUndo();
   } else if (down('y' | Key::Ctrl) || down('z' | Key::Ctrl | Key::Shift)) {
     screen_.OnRedo();
@@ -260,6 +263,30 @@ void BoardInput::HandleKeys() {
     screen_.PushScreen("CommonDialog", JsonObject{{"title", JsonValue(TextData::Text("KEYS_TITLE"))},
                                                   {"message", JsonValue(TextData::Text("KEYS_LIST"))}});
   }
+}
+
+// ---------------------------------------------------------------- zoom
+
+int BoardInput::ZoomKeys() {
+  namespace Key = Platform::KeyCode;
+  auto down = [](int code) { return Platform::Keys::WentDown(code); };
+  // "+" is Shift+= on most layouts.
+  if (down('=' | Key::Ctrl) || down('+' | Key::Ctrl) || down('+' | Key::Ctrl | Key::Shift)) return 1;
+  if (down('-' | Key::Ctrl)) return -1;
+  if (down('0' | Key::Ctrl)) return 2;
+  return 0;
+}
+
+void BoardInput::Zoom(int step) {
+  auto* layout = screen_.Object()->GetComponent<InGameLayout>();
+  if (!layout) return;
+  constexpr float kStep = 1.25f;
+  if (step == 2)
+    layout->SetZoom(1);
+  else
+    layout->ZoomBy(step > 0 ? kStep : 1 / kStep);
+  // The cell the keys work on stays in view.
+  if (cursorShown_ && !clueFocus_ && screen_.View()) KeepInView(screen_.View()->Cell(CursorPos()));
 }
 
 // ---------------------------------------------------------------- hover

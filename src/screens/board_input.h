@@ -1,7 +1,7 @@
 #pragma once
 // BoardInput: how the player reaches the board of the game screen. Taps and clicks on
 // cells and clue lines, the keys (a cursor on the board or in the clue list, moves,
-// undo, redo, hint and the screen's other keys), a right-button stroke and the
+// undo, redo, hint, zoom and the screen's other keys), a right-button stroke and the
 // pointer's hover tint over a cell's row and column and under a clue line. It decides
 // what was meant and asks the screen to make the move; it never changes the board.
 //
@@ -54,6 +54,9 @@ class BoardInput {
 
  private:
   void HandleKeys();
+  // Ctrl with + or =, -, 0: 1 zooms in, -1 out, 2 back to the fitted board; 0 none.
+  static int ZoomKeys();
+  void Zoom(int step);
   void MoveCursor(GridPos pos);
   void MoveClueCursor(int no);
   // Shows or hides the ring of whichever has the keys (the board or the clue list).

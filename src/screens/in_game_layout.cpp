@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_graphics.h"
 #include "engine/ui_scroll_view.h"
 
 namespace LogicPuzzle {
@@ -20,13 +21,17 @@ const Platform::ComponentRegistrar<InGameLayout> kInGameLayoutType("InGameLayout
                                                                    });
 
 // The template's fixed measures of the board view, in layout units.
-constexpr float kTitleWidth = 220;    // row titles
-constexpr float kTitleHeight = 260;   // column titles
-constexpr float kHeaderHeight = 120;  // title, clock, hint count
-constexpr float kFooterHeight = 176;  // buttons
-constexpr float kBlockGap = 8;        // between sub-grids
+constexpr float kTitleWidth = 220;        // row titles
+constexpr float kTitleHeight = 260;       // column titles
+constexpr float kShortTitleHeight = 200;  // column titles of a board that fits only so
+constexpr float kHeaderHeight = 120;      // title, clock, hint count
+constexpr float kFooterHeight = 176;      // buttons
+constexpr float kBlockGap = 8;            // between sub-grids
 constexpr float kMargin = 16;
-constexpr float kClueLineHeight = 48;  // one line of clue text
+constexpr float kClueLineHeight = 48;   // one line of clue text
+constexpr float kTemplateWidth = 1080;  // the upright arrangement's width
+// Item labels grow with the zoom up to this many times their size on the fitted board.
+constexpr float kMaxLabelGrowth = 2;
 
 void Place(RectTransform* rt, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
   if (!rt) return;
@@ -98,38 +103,128 @@ void InGameLayout::Arrange() {
 
   items_ = items;
   landscape_ = r.width > r.height;
+  const float fb = static_cast<float>(blocks), fi = static_cast<float>(items);
+  const float frame = (fi - 1) * line + 2 * std::ceil(line);
+  // Cells of the largest zoom, and never a zoom that makes them smaller.
+  auto large = [&](float fitted) { return std::max(fitted, std::ceil(fi * largeCellPixels / scale + frame)); };
   if (!landscape_) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
       const Placement& p = upright_[i];
       Place(groups[i], p.anchorMin, p.anchorMax, p.pivot, p.anchoredPosition, p.sizeDelta);
     }
-    ApplyBlock(uprightBlock_, line);
+    // A window wider than the template's gives the board and its column titles the
+    // width (a tablet's, a square desktop window's).
+    const float spare = r.width - kTemplateWidth;
+    for (RectTransform* g : {columns.Get(), board.Get()})
+      if (g && spare > 0) g->SetSizeDelta({g->SizeDelta().x + spare, g->SizeDelta().y});
+    fitted_ = uprightBlock_;
+    large_ = large(fitted_);
+    ApplyBlock(BlockFor(zoom_), line);
     return;
   }
 
-  // The whole board in view where it fits, with cells between the two limits; a board
-  // too big for that scrolls.
-  const float fb = static_cast<float>(blocks), fi = static_cast<float>(items);
-  const float frame = (fi - 1) * line + 2 * std::ceil(line);
+  // The whole board in view where it fits with cells between the two limits (the column
+  // titles shortened if that is what it takes); a board too big for that scrolls.
   const float smallest = fi * std::max(minCell, minCellPixels / scale) + frame;
   const float largest = fi * maxCell + frame;
   const float maxBoard = r.width * boardShare;
-  const float byHeight = (r.height - kTitleHeight - kMargin) / fb - kBlockGap;
   const float byWidth = (maxBoard - kTitleWidth - kMargin) / fb - kBlockGap;
-  const float block = std::max(std::ceil(smallest), std::floor(std::min({byHeight, byWidth, largest})));
+  auto fit = [&](float titleHeight) {
+    const float byHeight = (r.height - titleHeight - kMargin) / fb - kBlockGap;
+    return std::floor(std::min({byHeight, byWidth, largest}));
+  };
+  float titleHeight = kTitleHeight;
+  float block = fit(titleHeight);
+  // Short titles only where the cells would stay small without them.
+  if (const float roomy = fi * 2 * minCellPixels / scale + frame; block < roomy) {
+    titleHeight = kShortTitleHeight;
+    block = std::min(fit(titleHeight), std::max(block, roomy));
+  }
+  block = std::max(std::ceil(smallest), block);
   const float boardWidth = std::min(maxBoard, kTitleWidth + fb * block + (fb - 1) * kBlockGap + kMargin + 2 * line);
   const float gridWidth = boardWidth - kTitleWidth;
 
-  PlaceTopLeft(corner.Get(), 0, 0, kTitleWidth, kTitleHeight);
-  PlaceTopLeft(columns.Get(), kTitleWidth, 0, gridWidth, kTitleHeight);
-  PlaceTopLeft(rows.Get(), 0, kTitleHeight, kTitleWidth, r.height - kTitleHeight);
-  PlaceTopLeft(board.Get(), kTitleWidth, kTitleHeight, gridWidth, r.height - kTitleHeight);
+  PlaceTopLeft(corner.Get(), 0, 0, kTitleWidth, titleHeight);
+  PlaceTopLeft(columns.Get(), kTitleWidth, 0, gridWidth, titleHeight);
+  PlaceTopLeft(rows.Get(), 0, titleHeight, kTitleWidth, r.height - titleHeight);
+  PlaceTopLeft(board.Get(), kTitleWidth, titleHeight, gridWidth, r.height - titleHeight);
   // The right column: header along the top, buttons along the bottom, clues between.
   Place(header.Get(), {0, 1}, {1, 1}, {0, 1}, {boardWidth, 0}, {-boardWidth, kHeaderHeight});
   Place(footer.Get(), {0, 0}, {1, 0}, {0, 0}, {boardWidth, 0}, {-boardWidth, kFooterHeight});
   const float left = boardWidth + kMargin, top = kHeaderHeight + kMargin;
   Place(clues.Get(), {0, 0}, {1, 1}, {0, 1}, {left, -top}, {-(left + kMargin), -(top + kFooterHeight + kMargin)});
-  ApplyBlock(block, line);
+  fitted_ = block;
+  large_ = large(fitted_);
+  ApplyBlock(BlockFor(zoom_), line);
+}
+
+float InGameLayout::MaxZoom() const noexcept { return fitted_ > 0 ? std::max(1.0f, large_ / fitted_) : 1.0f; }
+
+float InGameLayout::BlockFor(float zoom) const {
+  // Whole layout units: a block of a fraction would leave the lines between cells blurred.
+  return zoom <= 1 ? fitted_ : std::min(large_, std::round(fitted_ * zoom));
+}
+
+Platform::ScrollView* InGameLayout::BoardScrollView() const {
+  return board ? board->GetComponent<Platform::ScrollView>() : nullptr;
+}
+
+void InGameLayout::RestoreView(float zoom, Vec2 scroll) {
+  zoom_ = std::max(1.0f, zoom);
+  pendingScroll_ = scroll;
+  if (fitted_ > 0) Arrange();
+}
+
+void InGameLayout::SetZoom(float zoom, std::optional<Vec2> screenPoint) {
+  zoom = std::clamp(zoom, 1.0f, MaxZoom());
+  if (fitted_ <= 0 || BlockFor(zoom) == block_) {
+    zoom_ = zoom;
+    return;
+  }
+  Platform::ScrollView* scroll = BoardScrollView();
+  Platform::RectTransform* viewport = scroll ? scroll->Viewport() : nullptr;
+  if (!scroll || !viewport || !scroll->Content()) {
+    zoom_ = zoom;
+    ApplyBlock(BlockFor(zoom_), line_);
+    return;
+  }
+  // The point of the board under the focus, as a share of the board, stays under it.
+  const Platform::Rect view = scroll->ViewBounds();
+  Vec2 focus{view.x + view.width / 2, view.y + view.height / 2};
+  const Platform::Canvas* canvas = viewport->GetCanvas();
+  if (const Platform::Rect onScreen = canvas ? canvas->ScreenRectOf(*viewport) : Platform::Rect{};
+      screenPoint && onScreen.width > 0 && onScreen.height > 0) {
+    const float sx = std::clamp((screenPoint->x - onScreen.x) / onScreen.width, 0.0f, 1.0f);
+    const float sy = std::clamp((screenPoint->y - onScreen.y) / onScreen.height, 0.0f, 1.0f);
+    focus = {view.x + sx * view.width, view.y + sy * view.height};
+  }
+  const Platform::Rect before = scroll->ContentBounds();
+  const float fx = before.width > 0 ? (focus.x - before.x) / before.width : 0.5f;
+  const float fy = before.height > 0 ? (focus.y - before.y) / before.height : 0.5f;
+  zoom_ = zoom;
+  ApplyBlock(BlockFor(zoom_), line_);
+  Platform::Ui::EnsureLayout(Object());
+  const Platform::Rect after = scroll->ContentBounds();
+  scroll->ScrollBy({focus.x - fx * after.width - after.x, focus.y - fy * after.height - after.y});
+  scroll->SetVelocity({0, 0});
+  // A board that fits its view again rests at its top-left corner, where it started.
+  const Platform::Rect view2 = scroll->ViewBounds();
+  RectTransform* content = scroll->Content();
+  const Vec2 at = content->AnchoredPosition();
+  const Vec2 rest{after.width <= view2.width ? 0 : at.x, after.height <= view2.height ? 0 : at.y};
+  if (rest.x != at.x || rest.y != at.y) content->SetAnchoredPosition(rest);
+}
+
+Vec2 InGameLayout::BoardScroll() const {
+  const Platform::ScrollView* scroll = BoardScrollView();
+  return scroll ? scroll->NormalizedPosition() : Vec2{0, 1};
+}
+
+void InGameLayout::SetBoardScroll(Vec2 normalized) {
+  if (Platform::ScrollView* scroll = BoardScrollView()) {
+    Platform::Ui::EnsureLayout(Object());
+    scroll->SetNormalizedPosition({std::clamp(normalized.x, 0.0f, 1.0f), std::clamp(normalized.y, 0.0f, 1.0f)});
+  }
 }
 
 void InGameLayout::OnFrame() {
@@ -138,6 +233,10 @@ void InGameLayout::OnFrame() {
   auto* own = GetComponent<RectTransform>();
   const Platform::Canvas* canvas = own ? own->GetCanvas() : nullptr;
   if (canvas && recorded_ && canvas->ScaleFactor() != arrangedScale_) Arrange();
+  if (pendingScroll_ && fitted_ > 0) {
+    SetBoardScroll(*pendingScroll_);
+    pendingScroll_.reset();
+  }
 }
 
 void InGameLayout::ApplyBlock(float block, float line) {
@@ -145,6 +244,14 @@ void InGameLayout::ApplyBlock(float block, float line) {
   if (!outer) return;
   block_ = block;
   line_ = line;
+  // The board's scroll view zooms this board (set here: the handler is no field, so a
+  // copy of the template starts without it).
+  if (Platform::ScrollView* scroll = BoardScrollView(); scroll && !scroll->Zooms()) {
+    Platform::Ref<InGameLayout> self(this);
+    scroll->SetZoomHandler([self](Vec2 point, float factor) {
+      if (InGameLayout* layout = self.Get()) layout->ZoomBy(factor, point);
+    });
+  }
   outer->SetCellSize({block, block});
   const int pad = static_cast<int>(std::ceil(line));
   for (std::size_t i = 0; i < outer->Object()->ChildCount(); ++i) {
@@ -185,6 +292,23 @@ void InGameLayout::ApplyBlock(float block, float line) {
   };
   sizeTitles(rowTitles.Get(), true);
   sizeTitles(columnTitles.Get(), false);
+
+  // Item labels follow the zoom (they still shrink to fit their titles).
+  const float growth = std::clamp(fitted_ > 0 ? block / fitted_ : 1.0f, 1.0f, kMaxLabelGrowth);
+  for (RectTransform* content : {rowTitles.Get(), columnTitles.Get()}) {
+    if (!content) continue;
+    for (std::size_t i = 0; i < content->Object()->ChildCount(); ++i) {
+      GameObject* title = content->Object()->Child(i);
+      for (std::size_t k = 0; k < title->ChildCount(); ++k) {
+        GameObject* item = title->Child(k);
+        if (item->Name() == "Title") continue;
+        auto* text = item->GetComponentInChildren<Platform::TextLabel>(true);
+        if (!text) continue;
+        if (labelFont_ <= 0) labelFont_ = text->FontSize();
+        if (text->FontSize() != labelFont_ * growth) text->SetFontSize(labelFont_ * growth);
+      }
+    }
+  }
 }
 
 }  // namespace LogicPuzzle

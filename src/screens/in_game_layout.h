@@ -1,21 +1,30 @@
 #pragma once
 // Arranges the in-game screen for the shape of its window. Upright windows keep the
-// template's arrangement; wider-than-tall ones put the board on the left over the full
-// height and the header, the clue list and the buttons in a column on the right, with
-// sub-grids sized so the board fits beside the clues where it can (never with cells
-// smaller than a finger or mouse target). In both shapes the lines between cells are at
-// least one screen pixel wide. It re-arranges whenever its rectangle changes size.
+// template's arrangement, the board and its column titles taking any width beyond the
+// template's; wider-than-tall ones put the board on the left over the full height and
+// the header, the clue list and the buttons in a column on the right, with sub-grids
+// sized so the whole board fits beside the clues where its cells stay readable (the
+// column titles give up some height for that). In both shapes the lines between cells
+// are at least one screen pixel wide. It re-arranges whenever its rectangle changes size.
+//
+// The board zooms between that fitted size and large cells (a finger's width and more):
+// about a screen point, keeping the cell under it there, the titles and their labels
+// following. The board's scroll view pans what the zoom pushes out of view; a pinch
+// and ZoomAt reach the layout through the scroll view's zoom handler.
 //
 // The board's size is read from the built view: the outer grid's column count (the
 // sub-grids per row) and a sub-grid's column count (the items).
 //
 // Ownership: a component on the screen's root object; the references are borrowed
 // from the same tree. Main thread only.
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/fields.h"
 #include "engine/ui_element.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_scroll_view.h"
 
 namespace LogicPuzzle {
 
@@ -39,8 +48,10 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   // smallest sub-grid cell in layout units, and the smallest cell in screen pixels.
   float boardShare = 0.7f;
   float maxCell = 120;
-  float minCell = 64;
-  float minCellPixels = 36;
+  float minCell = 40;
+  float minCellPixels = 22;
+  // A cell at the largest zoom, in screen pixels.
+  float largeCellPixels = 60;
 
   // Arranges for the current size (the board view must be built for the sub-grids).
   void Arrange();
@@ -48,6 +59,23 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   // The sub-grid size and the line width between cells last applied, in layout units.
   float BlockSize() const noexcept { return block_; }
   float LineWidth() const noexcept { return line_; }
+  // The sub-grid size of the fitted board, in layout units.
+  float FittedBlockSize() const noexcept { return fitted_; }
+
+  // The zoom: 1 is the fitted board, MaxZoom() the largest cells.
+  // A zoom kept from a larger window reads as this window's largest.
+  float Zoom() const noexcept { return std::min(zoom_, MaxZoom()); }
+  float MaxZoom() const noexcept;
+  // Zooms to zoom (clamped) about a screen point, by default the board's centre.
+  void SetZoom(float zoom, std::optional<Orvek::Platform::Vec2> screenPoint = std::nullopt);
+  void ZoomBy(float factor, std::optional<Orvek::Platform::Vec2> screenPoint = std::nullopt) {
+    SetZoom(Zoom() * factor, screenPoint);
+  }
+  // The board's scroll position (0..1 each way, y 1 the top), for keeping with the game.
+  Orvek::Platform::Vec2 BoardScroll() const;
+  void SetBoardScroll(Orvek::Platform::Vec2 normalized);
+  // A kept zoom and scroll, applied once the board is arranged.
+  void RestoreView(float zoom, Orvek::Platform::Vec2 scroll);
 
   void OnRectSizeChanged() override { Arrange(); }
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
@@ -65,12 +93,21 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   bool recorded_ = false;
   bool landscape_ = false;
   float block_ = 0;
+  float fitted_ = 0;
+  float large_ = 0;
+  float zoom_ = 1;
+  std::optional<Orvek::Platform::Vec2> pendingScroll_;
+  // The item labels' size in the template.
+  float labelFont_ = 0;
   float line_ = 0;
   float arrangedScale_ = 0;
   int items_ = 1;
 
   std::array<Orvek::Platform::RectTransform*, 7> Groups() const;
   void ApplyBlock(float block, float line);
+  Orvek::Platform::ScrollView* BoardScrollView() const;
+  // The sub-grid size at a zoom.
+  float BlockFor(float zoom) const;
 };
 
 }  // namespace LogicPuzzle

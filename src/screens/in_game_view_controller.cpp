@@ -21,11 +21,13 @@
 #include "screens/binding_color.h"
 #include "screens/board_input.h"
 #include "screens/board_view.h"
+#include "screens/board_zoom_record.h"
 #include "screens/build_settings.h"
 #include "screens/game_clock.h"
 #include "screens/hint_presenter.h"
 #include "screens/in_game_aids.h"
 #include "screens/in_game_layout.h"
+#include "screens/key_focus.h"
 #include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
 #include "storage/asset_manager.h"
@@ -118,12 +120,15 @@ void InGameViewController::NotificationStackEntry() {
   const JsonValue* lv = args ? args->Find("lv") : nullptr;
 
   std::shared_ptr<LogicGrid> board;
+  bool continued = false;
   std::string code = StringArg(args, "code");
   bool fresh = args && args->Find("new") != nullptr;
   if (!args || (!lv && !data)) {
     bool firstStart = false;
     board = RestoreSaved(firstStart);
     if (firstStart && manager) manager->PushChildViewController("HowToPlay");
+    continued = board != nullptr;
+    if (!board) BoardZoomRecord::SetAside(kContinueFile, !firstStart);
   } else if (data && data->IsObject()) {
     board = SavedGame::FromRecord(data->AsObject(), nullptr);
   }
@@ -145,6 +150,9 @@ void InGameViewController::NotificationStackEntry() {
   aids_->Enter(*board, code, fresh, daily);
   Setup(board);
   aids_->ShowInfo();
+  // The zoom the game was left at.
+  if (auto* layout = GetComponent<InGameLayout>(); layout && continued)
+    BoardZoomRecord::Restore(*layout, kContinueFile);
 
   hintCount = HintAllowance::Read();
   if (HintText) {
@@ -327,16 +335,25 @@ void InGameViewController::OnRedo() {
 }
 
 void InGameViewController::ShowGrid(GridPos pos) {
+  GameObject* cell = view_ ? view_->Cell(pos) : nullptr;
   GameObject* viewport = OuterGrid() ? OuterGrid()->Parent() : nullptr;
-  GameObject* holder = viewport ? viewport->Parent() : nullptr;
-  auto* scroll = holder ? holder->GetComponent<Platform::ScrollView>() : nullptr;
-  if (!scroll || categoryCount <= 2) return;
-  const Platform::Rect content = scroll->ContentBounds();
-  const Platform::Rect view = scroll->ViewBounds();
-  if (content.width <= view.width && content.height <= view.height) return;
-  const float span = static_cast<float>(categoryCount - 2);
-  scroll->SetNormalizedPosition(
-      {1.0f - static_cast<float>(pos.hcat - 1) / span, 1.0f - static_cast<float>(pos.vcat) / span});
+  auto* cellRect = cell ? cell->GetComponent<Platform::RectTransform>() : nullptr;
+  auto* viewRect = viewport ? viewport->GetComponent<Platform::RectTransform>() : nullptr;
+  if (!cellRect || !viewRect) return;
+  // A cell the player can see stays where it is.
+  const Platform::Rect c = BoardView::ScreenRectOf(*cellRect), v = BoardView::ScreenRectOf(*viewRect);
+  constexpr float kSlack = 0.5f;
+  if (c.x >= v.x - kSlack && c.y >= v.y - kSlack && c.XMax() <= v.XMax() + kSlack && c.YMax() <= v.YMax() + kSlack)
+    return;
+  // One out of view: the board turns to its sub-grid's place in the staircase, and on a
+  // board zoomed too far for that to show the cell, on to the cell.
+  auto* scroll = viewport->Parent() ? viewport->Parent()->GetComponent<Platform::ScrollView>() : nullptr;
+  if (scroll && categoryCount > 2) {
+    const float span = static_cast<float>(categoryCount - 2);
+    scroll->SetNormalizedPosition(
+        {1.0f - static_cast<float>(pos.hcat - 1) / span, 1.0f - static_cast<float>(pos.vcat) / span});
+  }
+  KeepInView(cell);
 }
 
 Orvek::TweenColor* InGameViewController::BrinkCell(GridPos pos) { return hints_ ? hints_->BrinkCell(pos) : nullptr; }
@@ -469,6 +486,7 @@ void InGameViewController::SaveData() {
   // the game: the one that replaces it saves.
   if (!logicGrid || (manager && manager->GetStackIndex(this) < 0)) return;
   GameClock::Save(*logicGrid, kContinueFile);
+  if (const auto* layout = GetComponent<InGameLayout>()) BoardZoomRecord::Save(*layout, kContinueFile);
 }
 
 void InGameViewController::OnAppPause(bool paused) {

@@ -128,7 +128,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   // Opens the result screen for a solved board; pulses the hint button while the
   // board is full but not solved.
   void ClearCheck();
-  // Scrolls the board so the sub-grid of pos is in view, when the board scrolls.
+  // Scrolls the board to the cell pos (with its sub-grid where it fits) when it is not
+  // wholly in view already.
   void ShowGrid(GridPos pos);
   TweenColor* BrinkCell(GridPos pos);
   void SetHintCount(std::int32_t count) override;

@@ -728,6 +728,17 @@ void Host::Drag(int x1, int y1, int x2, int y2, bool secondary) {
   impl_->Handle(e);
 }
 
+void Host::Pinch(int x, int y, float factor) {
+  const Vec2 mid = impl_->ToScreen(x, y);
+  if (!ScrollView::PinchBegin(mid)) return;
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    ScrollView::PinchMove(mid, 1 + (factor - 1) * static_cast<float>(i) / kSteps);
+    Frame(1.0f / 60.0f);
+  }
+  ScrollView::PinchEnd();
+}
+
 void Host::Resize(int width, int height) {
   auto& m = *impl_;
   if (SDL_Window* w = m.target->Window()) {

@@ -60,6 +60,9 @@ class Host {
   void Wheel(float dx, float dy);
   // Press at the first point, move to the second over a few frames, release.
   void Drag(int x1, int y1, int x2, int y2, bool secondary = false);
+  // Two fingers spread (factor > 1) or closed about the window point over a few frames:
+  // the pinch the gesture recognizer reports, handed to the zooming view under it.
+  void Pinch(int x, int y, float factor);
   // Changes the window's (or the offscreen image's) size.
   void Resize(int width, int height);
   void Pause();

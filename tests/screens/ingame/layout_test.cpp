@@ -3,10 +3,15 @@
 // lines keep usable sizes in screen pixels, and a resize re-arranges at once.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "base/json/json_operation.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_scroll_view.h"
 #include "ingame_fixture.h"
+#include "screens/board_view.h"
+#include "screens/board_zoom_record.h"
 #include "screens/in_game_layout.h"
 #include "screens/scroll_cue.h"
 
@@ -33,15 +38,33 @@ class LayoutTest : public InGameFixture {
     return InGameViewController::RectRransformToScreenRect(*Cell(p)->GetComponent<RectTransform>());
   }
   LogicPuzzle::InGameLayout& Layout() const { return *Game()->Object()->GetComponent<LogicPuzzle::InGameLayout>(); }
+  // The size the smallest item label is drawn at (labels of a group share one), in
+  // layout units.
+  float SmallestLabel() const {
+    float smallest = 1e9f;
+    const LogicPuzzle::BoardView& view = *Game()->View();
+    for (int cat = 0; cat < view.Categories(); ++cat)
+      for (int i = 0; i < view.Items(); ++i)
+        for (GameObject* label : {view.RowLabel(cat, i), view.ColumnLabel(cat, i)}) {
+          auto* text = label ? label->GetComponentInChildren<Orvek::Platform::TextLabel>(true) : nullptr;
+          if (!text) continue;
+          const Rect box = text->GetComponent<RectTransform>()->GetRect();
+          smallest = std::min(smallest, text->FitFontSize(box.width, box.height));
+        }
+    return smallest;
+  }
+  float Scale() const { return Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor(); }
 };
 
 TEST_F(LayoutTest, WideWindowsPutTheWholeBoardBesideTheClues) {
   struct Case {
     Vec2 screen;
     int level;
+    float minCell;  // screen pixels
   };
-  for (const Case& c : {Case{{1280, 720}, 0}, Case{{1280, 720}, 1}, Case{{1280, 720}, 2}, Case{{1920, 1080}, 2},
-                        Case{{1920, 1080}, 1}}) {
+  for (const Case& c : {Case{{1280, 720}, 0, 36}, Case{{1280, 720}, 1, 36}, Case{{1280, 720}, 2, 22},
+                        Case{{1280, 720}, 3, 22}, Case{{1366, 768}, 3, 22}, Case{{1920, 1080}, 2, 32},
+                        Case{{1920, 1080}, 3, 32}, Case{{1920, 1080}, 1, 36}, Case{{3840, 2160}, 3, 64}}) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " level " << c.level);
     StartLevel(c.level);
     Resize(c.screen);
@@ -51,19 +74,29 @@ TEST_F(LayoutTest, WideWindowsPutTheWholeBoardBesideTheClues) {
     EXPECT_NEAR(board.y, 0, 1) << "the board reaches the bottom";
     EXPECT_NEAR(rows.x, 0, 1);
     EXPECT_GT(clues.width, c.screen.x * 0.25f);
-    // No sideways scrolling: the outer grid fits its viewport's width.
-    const Rect grid =
-        InGameViewController::RectRransformToScreenRect(*Game()->OuterGrid()->GetComponent<RectTransform>());
-    EXPECT_LE(grid.width, ScreenRect("Board/Viewport").width + 0.5f);
-    // Cells a mouse can hit, and lines of at least a pixel between them.
+    // Every cell in the board's view: nothing scrolls, nothing is cut.
+    const Rect view = ScreenRect("Board/Viewport");
+    const int n = Game()->categoryCount, m = Game()->itemCount;
+    for (int v = 0; v < n - 1; ++v)
+      for (int h = v + 1; h < n; ++h)
+        for (GridPos corner : {GridPos(h, v, 0, 0), GridPos(h, v, m - 1, m - 1)}) {
+          const Rect cell = CellRect(corner);
+          EXPECT_GE(cell.x, view.x - 0.5f);
+          EXPECT_GE(cell.y, view.y - 0.5f);
+          EXPECT_LE(cell.XMax(), view.XMax() + 0.5f);
+          EXPECT_LE(cell.YMax(), view.YMax() + 0.5f);
+        }
+    // Cells a mouse can hit and read, and lines of at least a pixel between them.
     const Rect a = CellRect(GridPos(1, 0, 0, 0)), b = CellRect(GridPos(1, 0, 1, 0)),
                below = CellRect(GridPos(1, 0, 0, 1));
-    EXPECT_GE(a.width, 36.0f);
+    EXPECT_GE(a.width, c.minCell);
     EXPECT_GE(b.x - a.XMax(), 0.99f);
     EXPECT_GE(a.y - below.YMax(), 0.99f);
-    // Clue text of at least 14 pixels.
+    // Item labels of at least 11 pixels, clue text of at least 14.
+    const float scale = Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor();
+    EXPECT_GE(SmallestLabel() * scale, 11.0f);
     auto* clue = Game()->CEntry->GetComponent<Orvek::Platform::TextLabel>();
-    EXPECT_GE(clue->FontSize() * Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor(), 14.0f);
+    EXPECT_GE(clue->FontSize() * scale, 14.0f);
     Stop();
   }
 }
@@ -143,6 +176,162 @@ TEST_F(LayoutTest, TheClueListShowsItsCountAndWhatItHides) {
     EXPECT_FALSE(cue->Overflowing());
     EXPECT_FALSE(Game()->Object()->Find("Clues/Thumb")->ActiveSelf());
   }
+}
+
+}  // namespace
+}  // namespace InGameTest
+
+namespace InGameTest {
+namespace {
+
+using Orvek::Platform::ScrollView;
+namespace Key = Orvek::Platform::KeyCode;
+
+Vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// The board zooms from fitted to large cells about a point, the labels and titles in
+// step, by the keys, a pinch and back.
+class ZoomTest : public LayoutTest {};
+
+TEST_F(ZoomTest, APinchOnAPhoneZoomsAboutTheFingersAndTheTitlesFollow) {
+  StartLevel(3);
+  Resize({360, 740});
+  ASSERT_FALSE(Layout().Landscape());
+  // A cell in the phone's view of the board, which shows two sub-grids across.
+  const GridPos pos(4, 1, 2, 2);
+  const float fitted = CellRect(pos).width;
+  ASSERT_TRUE(ScreenRect("Board/Viewport").Contains(Centre(CellRect(pos))));
+  const float fittedLabel = SmallestLabel();
+  const Vec2 fingers = Centre(CellRect(pos));
+
+  ASSERT_TRUE(ScrollView::PinchBegin(fingers));
+  for (float scale : {1.25f, 1.6f, 2.0f}) {
+    ASSERT_TRUE(ScrollView::PinchMove(fingers, scale));
+    Settle(1);
+  }
+  ScrollView::PinchEnd();
+  Settle(2);
+  const Rect zoomed = CellRect(pos);
+  EXPECT_NEAR(zoomed.width, 2 * fitted, 1.5f);
+  EXPECT_GE(zoomed.width, 44.0f) << "a finger's width at a phone's size";
+  EXPECT_TRUE(zoomed.Contains(fingers)) << "the cell under the fingers stays under them";
+  EXPECT_NEAR(Layout().Zoom(), 2, 0.05f);
+  // The row and column titles scroll and grow with the board.
+  const Rect row = InGameViewController::RectRransformToScreenRect(
+      *Game()->View()->RowLabel(pos.vcat, pos.vidx)->GetComponent<RectTransform>());
+  const Rect column = InGameViewController::RectRransformToScreenRect(
+      *Game()->View()->ColumnLabel(pos.hcat, pos.hidx)->GetComponent<RectTransform>());
+  EXPECT_NEAR(row.y, zoomed.y, 1);
+  EXPECT_NEAR(row.height, zoomed.height, 1);
+  EXPECT_NEAR(column.x, zoomed.x, 1);
+  EXPECT_NEAR(column.width, zoomed.width, 1);
+  EXPECT_GT(SmallestLabel(), fittedLabel);
+
+  // Fingers moving apart off the board zoom nothing; closing them returns to fitted.
+  EXPECT_FALSE(ScrollView::PinchBegin({1, 1}));
+  ASSERT_TRUE(ScrollView::PinchBegin(fingers));
+  ASSERT_TRUE(ScrollView::PinchMove(fingers, 0.2f));
+  ScrollView::PinchEnd();
+  Settle(2);
+  EXPECT_FLOAT_EQ(Layout().Zoom(), 1);
+  EXPECT_NEAR(CellRect(pos).width, fitted, 0.01f);
+}
+
+TEST_F(ZoomTest, KeysZoomInOutAndBackToTheFittedBoardWithinItsLimits) {
+  StartLevel(3);
+  Resize({1280, 720});
+  const GridPos pos(1, 0, 0, 0);
+  const float fitted = CellRect(pos).width;
+  ASSERT_GT(Layout().MaxZoom(), 2) << "22-pixel cells zoom to 60";
+  engine->PressKey('=' | Key::Ctrl);
+  Settle(1);
+  EXPECT_NEAR(CellRect(pos).width / fitted, 1.25f, 0.03f);
+  engine->PressKey('-' | Key::Ctrl);
+  Settle(1);
+  EXPECT_NEAR(CellRect(pos).width, fitted, 0.01f);
+  engine->PressKey('-' | Key::Ctrl);
+  Settle(1);
+  EXPECT_NEAR(CellRect(pos).width, fitted, 0.01f) << "never smaller than fitted";
+  for (int i = 0; i < 12; ++i) {
+    engine->PressKey('+' | Key::Ctrl | Key::Shift);
+    Settle(1);
+  }
+  EXPECT_FLOAT_EQ(Layout().Zoom(), Layout().MaxZoom());
+  EXPECT_NEAR(CellRect(pos).width, 60, 1) << "the largest cells";
+  // The zoomed board pans: it is larger than its view both ways.
+  auto* scroll = Game()->Object()->Find("Board")->GetComponent<ScrollView>();
+  EXPECT_GT(scroll->ContentBounds().width, scroll->ViewBounds().width);
+  EXPECT_GT(scroll->ContentBounds().height, scroll->ViewBounds().height);
+  engine->PressKey('0' | Key::Ctrl);
+  Settle(1);
+  EXPECT_FLOAT_EQ(Layout().Zoom(), 1);
+  EXPECT_NEAR(CellRect(pos).width, fitted, 0.01f);
+  // A wheel turned with Ctrl reaches the board through its scroll view.
+  EXPECT_TRUE(ScrollView::ZoomAt(Centre(CellRect(pos)), 1.5f));
+  EXPECT_NEAR(CellRect(pos).width / fitted, 1.5f, 0.05f);
+  EXPECT_FALSE(ScrollView::ZoomAt(Centre(ScreenRect("Clues")), 1.5f)) << "the clue list does not zoom";
+}
+
+TEST_F(ZoomTest, AnUndoOrTheKeysScrollOnlyWhenTheCellIsOutOfView) {
+  StartLevel(3);
+  Resize({1280, 720});
+  Layout().SetZoom(Layout().MaxZoom());
+  Settle(2);
+  Layout().SetBoardScroll({0, 1});
+  Settle(2);
+  auto* scroll = Game()->Object()->Find("Board")->GetComponent<ScrollView>();
+  // The top-left cell, and the last of the lowest sub-grid.
+  const GridPos near(5, 0, 0, 0), far(5, 4, 4, 4);
+  // In view: an undo leaves the board where it is.
+  Game()->SetCell(near, CellState::XCheck);
+  const Vec2 before = scroll->NormalizedPosition();
+  Game()->OnUndo();
+  Settle(2);
+  EXPECT_FLOAT_EQ(scroll->NormalizedPosition().x, before.x);
+  EXPECT_FLOAT_EQ(scroll->NormalizedPosition().y, before.y);
+  // Out of view: it comes into view.
+  Game()->SetCell(far, CellState::XCheck);
+  ASSERT_FALSE(ScreenRect("Board/Viewport").Contains(Centre(CellRect(far))));
+  Game()->OnUndo();
+  Settle(2);
+  const Rect cell = CellRect(far), view = ScreenRect("Board/Viewport");
+  EXPECT_GE(cell.x, view.x - 0.5f);
+  EXPECT_LE(cell.XMax(), view.XMax() + 0.5f);
+  EXPECT_GE(cell.y, view.y - 0.5f);
+  EXPECT_LE(cell.YMax(), view.YMax() + 0.5f);
+}
+
+TEST_F(ZoomTest, TheZoomIsKeptWithTheGameInItsSideFileAndSetAsideWithIt) {
+  StartLevel(3);
+  Resize({1280, 720});
+  Layout().SetZoom(2);
+  Settle(2);
+  engine->Pause();
+  const std::string side = LogicPuzzle::BoardZoomRecord::FileFor("continue");
+  ASSERT_TRUE(std::filesystem::exists(Dir() / side));
+  const std::string record = ReadContinue();
+  EXPECT_EQ(record.find("zoom"), std::string::npos) << "the saved game keeps its own keys";
+
+  Stop();
+  Start();
+  Resize({1280, 720});
+  EXPECT_NEAR(Layout().Zoom(), 2, 0.01f);
+
+  // An unreadable side file is no reason to lose the game: the board opens fitted.
+  Stop();
+  std::ofstream(Dir() / side) << "{zoom";
+  Start();
+  EXPECT_FLOAT_EQ(Layout().Zoom(), 1);
+  EXPECT_EQ(Game()->logicGrid->CountCategory(), 6);
+
+  // A saved game that cannot be used takes its side file aside with it.
+  Stop();
+  std::ofstream(Dir() / side) << R"({"zoom":2,"x":0,"y":1})";
+  WriteContinue("{not a game");
+  Start();
+  EXPECT_FALSE(std::filesystem::exists(Dir() / side));
+  EXPECT_TRUE(std::filesystem::exists(Dir() / (side + ".bad")));
+  EXPECT_FLOAT_EQ(Layout().Zoom(), 1);
 }
 
 }  // namespace
