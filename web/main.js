@@ -118,8 +118,11 @@
       const dpr = canvas.width / Math.max(1, r.width);
       return [(e.clientX - r.left) * dpr, (e.clientY - r.top) * dpr];
     };
-    let active = null; // the pointer being followed; other fingers are ignored
+    // Every finger goes to the game with its own id (two make a pinch); the mouse's
+    // left button is pointer 0, as its other button's strokes are.
+    const down = new Set();
     const mouse = (e) => e.pointerType === 'mouse';
+    const id = (e) => mouse(e) ? 0 : e.pointerId;
     canvas.addEventListener('pointerdown', (e) => {
       unlockSound(lib);
       // The mouse's right button marks or clears; its others are the browser's (back).
@@ -132,16 +135,16 @@
         }
         return;
       }
-      if (active !== null) return;
-      active = e.pointerId;
+      if (down.has(e.pointerId)) return;
+      down.add(e.pointerId);
       canvas.setPointerCapture(e.pointerId);
-      Module._web_pointer(0, ...point(e));
+      Module._web_pointer(id(e), 0, ...point(e));
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', (e) => {
       if (mouse(e) && (e.buttons & 2) === 0) Module._web_secondary_held(0);
       if (mouse(e)) Module._web_hover(1, ...point(e)); // a finger hovers nothing
-      if (e.pointerId === active) Module._web_pointer(1, ...point(e));
+      if (down.has(e.pointerId)) Module._web_pointer(id(e), 1, ...point(e));
     });
     canvas.addEventListener('pointerleave', (e) => {
       if (!mouse(e)) return;
@@ -150,9 +153,8 @@
     });
     canvas.addEventListener('pointerup', (e) => { if (mouse(e) && e.button === 2) Module._web_secondary_held(0); });
     const end = (phase) => (e) => {
-      if (e.pointerId !== active) return;
-      active = null;
-      Module._web_pointer(phase, ...point(e));
+      if (!down.delete(e.pointerId)) return;
+      Module._web_pointer(id(e), phase, ...point(e));
     };
     canvas.addEventListener('pointerup', end(2));
     canvas.addEventListener('pointercancel', end(3));
@@ -180,17 +182,49 @@
       Module.ccall('web_paste', null, ['string'], [e.clipboardData.getData('text/plain').slice(0, 256)]);
       e.preventDefault();
     });
-    // The phone's back gesture: one history entry is kept pushed; going back from it
-    // is the game's back key, and the entry is pushed again.
-    history.pushState({ logicgrid: true }, '');
-    window.addEventListener('popstate', () => {
-      Module._web_back();
-      history.pushState({ logicgrid: true }, '');
-    });
+    listenBack();
     window.addEventListener('resize', () => Module._web_resize(...devicePixels()));
     document.addEventListener('visibilitychange', () => Module._web_pause(document.hidden ? 1 : 0));
     window.addEventListener('pagehide', () => Module._web_pause(1));
     window.addEventListener('pageshow', (e) => { if (e.persisted) Module._web_pause(0); });
+  }
+
+  // The phone's back gesture: while back has something to do in the game, one history
+  // entry is kept pushed, and going back from it is the game's back key. Back on the
+  // bare board opens the new-game menu; back from that menu leaves (the browser shows
+  // the page before, an installed app closes), so while it is open no entry is pushed.
+  const BACK_MENU = 'Main/Root/NewGame';
+  const shown = (p) => Module.ccall('web_shown', 'number', ['string'], [p]) === 1;
+  let pushed = !!(history.state && history.state.logicgrid); // a reload stays on it
+  let backMenu = 0, backPending = 0; // backMenu: the watch while that menu is open
+  const push = () => {
+    if (pushed) return;
+    history.pushState({ logicgrid: true }, '');
+    pushed = true;
+  };
+  function listenBack() {
+    push();
+    window.addEventListener('popstate', () => {
+      pushed = false;
+      const before = shown(BACK_MENU);
+      Module._web_back();
+      // What the back did shows within the game's next frames.
+      clearTimeout(backPending);
+      backPending = setTimeout(() => {
+        if (before || !shown(BACK_MENU)) {
+          push();
+          return;
+        }
+        // Until that menu closes another way (a tap, a key), back leaves.
+        clearInterval(backMenu);
+        backMenu = setInterval(() => {
+          if (shown(BACK_MENU)) return;
+          clearInterval(backMenu);
+          backMenu = 0;
+          push();
+        }, 200);
+      }, 250);
+    });
   }
 
   function unlockSound(lib) {

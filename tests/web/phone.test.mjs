@@ -89,10 +89,15 @@ test('taps cycle a cell through exclusion and match; hiding saves, a reload keep
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   const stored = () => page.evaluate(() => localStorage.getItem('logicgrid:file:continue'));
-  assert.equal(await stored(), null, 'nothing saved before the first pause');
+  // A move is kept within a second anyway (tests/web/app.test.mjs); hidden at once
+  // after one, the page keeps it then.
+  const last = await rect(GRID + '/MT02/C32');
+  await page.touchscreen.tap(last.cx, last.cy);
+  const beforeHiding = await stored();
   await hide(true);
   const saved = await stored();
   assert.ok(saved && atob(saved).includes('"mtx"'), 'hiding the page saved the game');
+  assert.notEqual(saved, beforeHiding, 'with the move made just before');
   const clock = () => page.evaluate(() => window.logicgrid.stats.drawn);
   const drawnWhileHidden = await clock();
   await settle(1200);

@@ -1,6 +1,7 @@
 #include "backends/web/web_host.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -170,6 +171,13 @@ class DrawEncoder {
 // A quiet spell lasts a second at most; a longer gap is a page the browser stopped
 // drawing (hidden, asleep), which the game clock should not count.
 constexpr double kLongestQuietStep = 2.0;
+// The longest sleep without a wake asked for, as on the desktop (milliseconds).
+constexpr double kLongestSleepMs = 1000.0;
+// A wake due sooner than this is the next animation frame, not a timer.
+constexpr double kFrameMs = 12.0;
+// Moves reach the browser's storage this soon after the input that made them
+// (milliseconds): a closed tab or a killed browser loses at most that much.
+constexpr double kCheckpointMs = 600.0;
 
 struct Host::Impl {
   std::unique_ptr<Scene> scene;
@@ -178,17 +186,21 @@ struct Host::Impl {
   std::uint64_t lastPrint = 0;
   bool needRedraw = true;
   bool paused = false;
-  // The page follows one finger (or the mouse) as pointer 0.
+  // Every finger by the page's pointer id (the mouse is 0), so two make a pinch.
   PointerInput pointers;
   double lastTime = -1;
-  // Quiet: the last frame drew nothing new and nothing came in since; frames are then
-  // skipped until wakeAt (the game's next expected change, as the clock's next second)
+  // Quiet: the last frame drew nothing new and nothing came in since. No animation
+  // frame is asked for then: a timer wakes the page at the game's next expected change
+  // (the clock's next second, Wake::Within), or input, a resize or posted work does,
   // and the quiet time goes into the next step in full, as on the desktop.
   bool quiet = false;
   bool input = false;  // since the last step: that step's frame cannot start a quiet spell
-  double wakeAt = 0;
+  bool frameAsked = false;
+  long timer = 0;  // the sleeping page's wake-up timer, 0 when none
   int steps = 0;
   bool handShown = false;  // the page shows the hand pointer
+  // When input since the last save is to be saved (emscripten_get_now), or negative.
+  double checkpointAt = -1;
 
   void Step(float dt) {
     pointers.Advance(emscripten_get_now() / 1000.0);
@@ -200,25 +212,66 @@ struct Host::Impl {
     }
   }
 
+  // The next animation frame, unless one is asked for already; ends a sleep.
+  void AskFrame() {
+    if (timer != 0) {
+      emscripten_clear_timeout(timer);
+      timer = 0;
+    }
+    if (frameAsked) return;
+    frameAsked = true;
+    emscripten_request_animation_frame(&Impl::OnAnimationFrame, this);
+  }
+
+  void Sleep(double ms) {
+    if (timer != 0) emscripten_clear_timeout(timer);
+    timer = emscripten_set_timeout(&Impl::OnTimer, ms, this);
+  }
+
   // Input ends a quiet spell; the time it lasted passes first, so what the input starts
-  // begins from its first frame.
-  void Wakeup() {
+  // begins from its first frame. played: the input may change the game (not a hover or
+  // a resize), which is then saved soon.
+  void Wakeup(bool played = true) {
     input = true;
+    if (played && checkpointAt < 0) checkpointAt = emscripten_get_now() + kCheckpointMs;
+    if (paused) return;
+    AskFrame();
     if (!quiet) return;
     quiet = false;
-    if (paused || lastTime < 0) return;
+    if (lastTime < 0) return;
     const double now = emscripten_get_now();
     Step(static_cast<float>(std::min((now - lastTime) / 1000.0, kLongestQuietStep)));
     lastTime = now;
   }
 
-  void Frame(double now) {
-    if (quiet && !needRedraw && now < wakeAt && MainQueue()->PendingCount() == 0) return;
+  // Whatever waits in the main queue (a finished save's answer, a task) runs now.
+  static void Flush() {
+    MainQueue()->RunPending();
+    WaitForTasks();
+    MainQueue()->RunPending();
+  }
+
+  // The game saves when it pauses: a pause and resume with no time between hands the
+  // moves made since the last save to the browser's storage.
+  void Checkpoint() {
+    checkpointAt = -1;
+    scene->Pause(true);
+    scene->Pause(false);
+    Flush();
+    web_sync_files(kFilesFolder);
+  }
+
+  void Frame() {
+    frameAsked = false;
+    // The time the frame runs, not the animation frame's (the vsync before it, which
+    // can be earlier than the timer that asked for it): a sleep's wake then steps to
+    // the change it waited for, not just short of it.
+    const double now = emscripten_get_now();
+    if (paused) return;  // resuming asks for the next frame
     const double elapsed = lastTime < 0 ? 0.0 : (now - lastTime) / 1000.0;
     const float dt = static_cast<float>(std::min(elapsed, quiet ? kLongestQuietStep : 0.25));
     lastTime = now;
     quiet = false;
-    if (paused) return;
     const double t0 = emscripten_get_now();
     const bool inputBefore = std::exchange(input, false);
     Step(dt);
@@ -226,30 +279,48 @@ struct Host::Impl {
     auto items = BuildDrawList(*scene);
     const std::uint64_t print = DrawListFingerprint(items);
     const float wake = Wake::TakeNext();
-    wakeAt = now + (wake < 0 ? 1000.0 : wake * 1000.0);
-    if (!needRedraw && print == lastPrint) {
-      web_sync_files(kFilesFolder);
-      quiet = !inputBefore;
+    const bool changed = needRedraw || print != lastPrint;
+    if (changed) {
+      lastPrint = print;
+      needRedraw = false;
+      encoder.Encode(items);
+      const double t2 = emscripten_get_now();
+      encoder.Send();
+      const double t3 = emscripten_get_now();
+      lastItems = std::move(items);
+      web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
+    }
+    if (checkpointAt >= 0 && t0 >= checkpointAt) Checkpoint();
+    web_sync_files(kFilesFolder);
+    // Something moves (a drawn change, input, a finger down, work waiting): the next
+    // frame; else sleep until the soonest of the game's wake, the save and a second.
+    if (changed || inputBefore || pointers.Recognizer().PointersDown() > 0 || MainQueue()->PendingCount() > 0) {
+      AskFrame();
       return;
     }
-    lastPrint = print;
-    needRedraw = false;
-    encoder.Encode(items);
-    const double t2 = emscripten_get_now();
-    encoder.Send();
-    const double t3 = emscripten_get_now();
-    lastItems = std::move(items);
-    web_sync_files(kFilesFolder);
-    web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
+    double sleepMs = wake < 0 ? kLongestSleepMs : std::min(kLongestSleepMs, wake * 1000.0);
+    if (checkpointAt >= 0) sleepMs = std::min(sleepMs, std::max(0.0, checkpointAt - emscripten_get_now()));
+    if (sleepMs < kFrameMs) {
+      AskFrame();
+      return;
+    }
+    quiet = true;
+    Sleep(sleepMs);
   }
 
-  static EM_BOOL OnAnimationFrame(double now, void* user) {
+  static EM_BOOL OnAnimationFrame(double, void* user) {
     try {
-      static_cast<Impl*>(user)->Frame(now);
+      static_cast<Impl*>(user)->Frame();
     } catch (const std::exception& e) {
       Utility::Log::Error("Frame Exception : {0}", std::string(e.what()));
     }
-    return EM_TRUE;
+    return EM_FALSE;  // one frame at a time: Frame asks for the next when it needs one
+  }
+
+  static void OnTimer(void* user) {
+    auto* m = static_cast<Impl*>(user);
+    m->timer = 0;
+    m->AskFrame();
   }
 };
 
@@ -271,10 +342,16 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
   FrameTime::Reset();
   impl_->scene = std::make_unique<Scene>();
   g_host = this;
+  // Work posted to the main queue (a task's answer) wakes a sleeping page.
+  MainQueue()->SetWakeHook([m = impl_.get()] {
+    if (!m->paused) m->AskFrame();
+  });
   LoadHooks::RunPending();
 }
 
 Host::~Host() {
+  MainQueue()->SetWakeHook({});
+  if (impl_->timer != 0) emscripten_clear_timeout(impl_->timer);
   g_host = nullptr;
   impl_->scene.reset();
   Sound::SetOutput(nullptr);
@@ -289,16 +366,16 @@ Host* Host::Current() { return g_host; }
 
 Scene& Host::GetScene() { return *impl_->scene; }
 
-void Host::Start() { emscripten_request_animation_frame_loop(&Impl::OnAnimationFrame, impl_.get()); }
+void Host::Start() { impl_->AskFrame(); }
 
-void Host::Pointer(int phase, float x, float y) {
+void Host::Pointer(int id, int phase, float x, float y) {
   static constexpr PointerPhase kPhases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up,
                                              PointerPhase::Cancel};
   if (phase < 0 || phase > 3) return;
   auto& m = *impl_;
   m.Wakeup();
   // A cancelled touch (the browser took the gesture) is no tap: the recognizer says so.
-  if (m.pointers.Feed({0, kPhases[phase], Ui::FromWindowPoint({x, y}), emscripten_get_now() / 1000.0}))
+  if (m.pointers.Feed({id, kPhases[phase], Ui::FromWindowPoint({x, y}), emscripten_get_now() / 1000.0}))
     m.needRedraw = true;
 }
 
@@ -322,7 +399,7 @@ void Host::SecondaryHeld(bool held) {
 }
 
 void Host::Hover(bool inside, float x, float y) {
-  impl_->Wakeup();
+  impl_->Wakeup(false);
   Pointer::SetPosition(inside ? std::optional<Vec2>(Ui::FromWindowPoint({x, y})) : std::nullopt);
 }
 
@@ -347,7 +424,7 @@ void Host::Paste(std::string text) {
 }
 
 void Host::Resize(int width, int height) {
-  impl_->Wakeup();
+  impl_->Wakeup(false);
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   SetScreenHeight(height);
   impl_->needRedraw = true;
@@ -356,21 +433,22 @@ void Host::Resize(int width, int height) {
 void Host::SetPaused(bool paused) {
   auto& m = *impl_;
   if (m.paused == paused) return;
-  m.Wakeup();  // the game saves as it pauses: with its clock up to now
+  m.Wakeup(false);  // the game saves as it pauses: with its clock up to now
   m.paused = paused;
   m.scene->Pause(paused);
+  if (paused) m.checkpointAt = -1;  // this is the save
   // The game saves when paused: hand the files to the browser's storage at once, as
   // a hidden page may never get another frame.
-  MainQueue()->RunPending();
-  WaitForTasks();
-  MainQueue()->RunPending();
+  Impl::Flush();
   web_sync_files(kFilesFolder);
   m.lastTime = -1;
   m.needRedraw = true;
+  m.quiet = false;
+  if (!paused) m.AskFrame();
 }
 
 void Host::RequestRedraw() {
-  impl_->Wakeup();
+  impl_->Wakeup(false);
   impl_->needRedraw = true;
 }
 
@@ -384,6 +462,11 @@ std::string Host::DrawnRect(std::string_view objectPath) const {
       return std::to_string(item.rect.x) + " " + std::to_string(item.rect.y) + " " + std::to_string(item.rect.width) +
              " " + std::to_string(item.rect.height);
   return {};
+}
+
+bool Host::Shown(std::string_view objectPath) const {
+  const GameObject* target = impl_->scene->Find(objectPath);
+  return target && target->ActiveInHierarchy();
 }
 
 bool Host::Tap(std::string_view objectPath) {
@@ -400,8 +483,8 @@ bool Host::Tap(std::string_view objectPath) {
 extern "C" {
 using Orvek::Platform::Web::Host;
 
-EMSCRIPTEN_KEEPALIVE void web_pointer(int phase, float x, float y) {
-  if (Host* h = Host::Current()) h->Pointer(phase, x, y);
+EMSCRIPTEN_KEEPALIVE void web_pointer(int id, int phase, float x, float y) {
+  if (Host* h = Host::Current()) h->Pointer(id, phase, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
   if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy);
@@ -442,6 +525,11 @@ EMSCRIPTEN_KEEPALIVE char* web_drawn_rect(const char* path) {
   std::copy(r.begin(), r.end(), out);
   out[r.size()] = 0;
   return out;
+}
+// Whether the object at path is in the scene and active (the page's back asks for the
+// menu it opens).
+EMSCRIPTEN_KEEPALIVE int web_shown(const char* path) {
+  return Host::Current() && Host::Current()->Shown(path) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int web_steps() { return Host::Current() ? Host::Current()->Steps() : 0; }
 EMSCRIPTEN_KEEPALIVE int web_tap(const char* path) { return Host::Current() && Host::Current()->Tap(path) ? 1 : 0; }

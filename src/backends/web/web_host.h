@@ -1,5 +1,7 @@
 #pragma once
-// The browser host: runs the shared frame on requestAnimationFrame, replays the draw
+// The browser host: runs the shared frame on requestAnimationFrame while anything
+// changes (asleep otherwise, until input, a resize, posted work or the game's next
+// expected change, Wake::Within, wakes it), saves soon after input, replays the draw
 // list onto an HTML canvas in one call per frame, and installs the browser's text
 // metrics and line breaks, sound (WebAudio) and URL opener. Input, resizing, pausing
 // and the back gesture arrive from the page through the exported web_* functions;
@@ -29,7 +31,8 @@ class Host {
   void Start();
 
   // Page side (see the exports in web_host.cpp).
-  void Pointer(int phase, float x, float y);  // phase: 0 down, 1 move, 2 up, 3 cancel
+  // phase: 0 down, 1 move, 2 up, 3 cancel; id tells fingers apart (the page's pointerId).
+  void Pointer(int id, int phase, float x, float y);
   void Wheel(float x, float y, float dx, float dy);
   // The mouse's other button: marks or clears as a right-click does on the desktop.
   void SecondaryTap(float x, float y);
@@ -53,6 +56,8 @@ class Host {
   // empty when it was not drawn.
   std::string DrawnRect(std::string_view objectPath) const;
   bool Tap(std::string_view objectPath);
+  // Whether the object at path is in the scene and active.
+  bool Shown(std::string_view objectPath) const;
   // How many engine steps have run: a quiet page skips frames instead of stepping.
   int Steps() const;
 

@@ -1,0 +1,130 @@
+// The browser build as a phone app, in headless Chromium at 360x740 with touch: asleep
+// while nothing changes, moves kept without the page being hidden, back leaving the
+// board, a link's code. Run by `bash scripts/web.sh test`.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { GRID, countPixels, drawnRect, openGame, red, settle, startSite } from './browser.mjs';
+
+const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
+const CLOCK = 'Main/Root/InGame/Header/Time';
+const MENU_ITEM = 'Main/Root/NewGame/Panel/Levels23/Level3';
+
+let site, origin, page;
+
+const rect = (objectPath) => drawnRect(page, objectPath);
+
+async function tap(objectPath, wait = 700) {
+  const r = await rect(objectPath);
+  assert.ok(r, objectPath + ' is drawn');
+  await page.touchscreen.tap(r.cx, r.cy);
+  await settle(wait);
+}
+
+// The stored game as the page's storage holds it (the record's JSON text), or null.
+const stored = () => page.evaluate(() => {
+  const v = localStorage.getItem('logicgrid:file:continue');
+  return v === null ? null : atob(v);
+});
+
+before(async () => {
+  site = await startSite();
+  origin = site.origin;
+  page = await site.browser.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await page.emulate({ viewport: phone, userAgent: UA });
+  // Every animation-frame callback the page gets, counted.
+  await page.evaluateOnNewDocument(() => {
+    const ask = window.requestAnimationFrame.bind(window);
+    window.frameCallbacks = 0;
+    window.requestAnimationFrame = (cb) => ask((t) => { window.frameCallbacks++; cb(t); });
+  });
+  await openGame(page, origin + '/?lang=en');
+  await tap('Main/Root/HowToPlay/Page/Footer/OK', 1500);
+  assert.ok(await rect(GRID + '/MT01/C30'), 'the board is shown');
+});
+
+after(async () => {
+  await site?.close();
+});
+
+test('asleep when idle: few animation frames, yet a tap and the clock answer at once', async () => {
+  const clip = await rect(CLOCK);
+  assert.ok(clip, 'the clock is drawn');
+  const clockShot = () => page.screenshot({ clip: { x: clip.x, y: clip.y, width: clip.w, height: clip.h } });
+  const count = () => page.evaluate(() => [window.frameCallbacks, window.logicgrid.stats.drawn]);
+  const shot0 = await clockShot();
+  const [calls0, drawn0] = await count();
+  await settle(5000);
+  const [calls1, drawn1] = await count();
+  console.log(`idle 5 s: ${calls1 - calls0} animation-frame callbacks, ${drawn1 - drawn0} frames drawn`);
+  assert.ok(calls1 - calls0 <= 30, `${calls1 - calls0} animation-frame callbacks in 5 idle seconds`);
+  // The clock's seconds are drawn all the same.
+  assert.ok(drawn1 - drawn0 >= 3, `${drawn1 - drawn0} frames drawn in 5 s: the clock stopped`);
+  assert.notDeepEqual(await clockShot(), shot0, 'the clock shows a later time');
+
+  // A tap on the sleeping page is drawn in the next frames, not at the next second.
+  const cell = GRID + '/MT01/C30';
+  assert.equal(await countPixels(page, cell, red), 0);
+  const r = await rect(cell);
+  const drawnBefore = (await count())[1];
+  const t0 = Date.now();
+  await page.touchscreen.tap(r.cx, r.cy);
+  await page.waitForFunction((n) => window.logicgrid.stats.drawn > n, { polling: 10, timeout: 2000 }, drawnBefore);
+  const answered = Date.now() - t0;
+  console.log(`a tap on the idle page drawn after ${answered} ms`);
+  assert.ok(answered < 400, `the tap was drawn ${answered} ms later`);
+  await settle(500);
+  assert.ok(await countPixels(page, cell, red) > 20, 'the tap marked the cell');
+});
+
+test('a move is in storage 2 s later without hiding the page', async () => {
+  const before = await stored();
+  const cell = GRID + '/MT02/C31';
+  await tap(cell, 0);
+  await settle(2000);
+  const after = await stored();
+  assert.ok(after && after.includes('"mtx"'), 'the game is stored');
+  assert.notEqual(after, before, 'the move reached the storage');
+  // What was stored is what a new start plays: a second page of the same storage.
+  const second = await site.browser.newPage();
+  try {
+    await second.emulate({ viewport: phone, userAgent: UA });
+    await openGame(second, origin + '/?lang=en');
+    assert.ok(await countPixels(second, cell, red) > 20, 'the stored game has the move');
+    assert.ok(await countPixels(second, GRID + '/MT01/C30', red) > 20, 'and the one before it');
+  } finally {
+    await second.close();
+  }
+});
+
+test('back twice from the bare board leaves it; back from a menu opened otherwise closes it', async () => {
+  const before = origin + '/manifest.webmanifest';
+  await page.goto(before);
+  await openGame(page, origin + '/?lang=en');
+  assert.ok(await rect(GRID + '/MT01/C30'), 'the bare board');
+
+  // The menu opened by a tap: back closes it and stays.
+  await tap('Main/Root/InGame/Footer/NewGame');
+  assert.ok(await rect(MENU_ITEM), 'the new-game menu is open');
+  await page.goBack();
+  await settle(800);
+  assert.equal(await rect(MENU_ITEM), null, 'back closed it');
+  assert.ok(page.url().startsWith(origin + '/?'), 'and the game stays');
+
+  // Back opens the menu; closed by a tap, the next back opens it again.
+  await page.goBack();
+  await settle(800);
+  assert.ok(await rect(MENU_ITEM), 'back on the board opened the menu');
+  await tap('Main/Root/NewGame/Panel/Close', 1000);
+  assert.equal(await rect(MENU_ITEM), null, 'a tap closed it');
+  await page.goBack();
+  await settle(800);
+  assert.ok(await rect(MENU_ITEM), 'back opened the menu again');
+  assert.ok(page.url().startsWith(origin + '/?'));
+
+  // Back from the menu that back opened leaves the game.
+  await page.goBack();
+  await settle(500);
+  assert.equal(page.url(), before, 'the second back left the game');
+});
