@@ -200,7 +200,9 @@ void BoardInput::HandleKeys() {
       Platform::Ads::FullScreenAdShowing())
     return;
   if (screen_.openHint) {
-    if (down(Key::Return)) screen_.SendBack();  // applies the hint the card shows
+    // Escape is the card's own back (declined without ads); these two are the game's.
+    if (down(Key::Return)) screen_.ApplyOpenHint();
+    else if (down('h' | Key::Shift)) screen_.AskHint(HintPresenter::Input::Keys);
     return;
   }
   if (manager->GetStackTopViewController() != &screen_) return;
@@ -245,7 +247,7 @@ void BoardInput::HandleKeys() {
   } else if (down('y' | Key::Ctrl) || down('z' | Key::Ctrl | Key::Shift)) {
     screen_.OnRedo();
   } else if (down('h' | Key::Shift)) {
-    screen_.OnHint();
+    screen_.AskHint(HintPresenter::Input::Keys);
   } else if (down('n')) {
     screen_.OnNewGame();
   } else if (down('m')) {

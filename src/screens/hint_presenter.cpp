@@ -1,32 +1,94 @@
 #include "screens/hint_presenter.h"
 
+#include "base/format.h"
+#include "engine/services.h"
+#include "framework/view_controller_manager.h"
 #include "screens/board_view.h"
+#include "screens/hint_view_controller.h"
 #include "screens/in_game_aids.h"
 #include "screens/in_game_view_controller.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 
 namespace Platform = Orvek::Platform;
+using Orvek::TextData;
 using Orvek::Utility::JsonObject;
 using Orvek::Utility::JsonValue;
 using Orvek::Utility::Rgba;
+using HintType = LogicGrid::Hint::HintType;
 
 HintPresenter::HintPresenter(InGameViewController& screen) : screen_(screen) {}
 
-void HintPresenter::Present(const LogicGrid::Hint& hint) {
+HintPresenter::Input HintPresenter::PointerInput() {
+  return Platform::Pointer::Position() ? Input::Mouse : Input::Touch;
+}
+
+std::string HintPresenter::ClueText(const LogicGrid::Hint& hint) {
+  const bool miss = hint.hint == HintType::VMiss || hint.hint == HintType::XMiss;
+  const int clue = InGameAids::CitedClue(hint);
+  if (clue >= 0)
+    return Orvek::Utility::Format(TextData::Text(miss ? "HINT_LOOK_MISS_CLUE" : "HINT_LOOK_CLUE"), clue + 1);
+  return TextData::Text(miss ? "HINT_LOOK_MISS" : "HINT_LOOK_MARKS");
+}
+
+std::string HintPresenter::NoteText(Input input, bool declinable, bool cellShown) {
+  if (!declinable) {
+    switch (input) {
+      case Input::Keys: return TextData::Text("HINT_NOTE_APPLY_KEYS");
+      case Input::Mouse: return TextData::Text("HINT_NOTE_APPLY_MOUSE");
+      case Input::Touch: break;
+    }
+    return TextData::Text("HINT_NOTE");
+  }
+  switch (input) {
+    case Input::Keys: return TextData::Text(cellShown ? "HINT_NOTE_KEYS_SHOWN" : "HINT_NOTE_KEYS");
+    case Input::Mouse: return TextData::Text("HINT_NOTE_MOUSE");
+    case Input::Touch: break;
+  }
+  return TextData::Text("HINT_NOTE_TOUCH");
+}
+
+void HintPresenter::Present(const LogicGrid::Hint& hint, Input input, bool declinable) {
   screen_.openHint = true;
-  BrinkCell(screen_.logicGrid->GetCrossPosition(hint.ci1, hint.ci2));
+  hint_ = hint;
+  cellShown_ = !declinable;
+  if (!declinable) BrinkCell(screen_.logicGrid->GetCrossPosition(hint.ci1, hint.ci2));
   Platform::Ref<InGameViewController> self(&screen_);
   const std::optional<LogicGrid::Hint> kept = hint;
-  JsonObject args{{"hint", JsonValue(hint.ToReadableString())}, {"act", JsonValue::Action([self, kept] {
-                                                                   if (InGameViewController* screen = self.Get())
-                                                                     screen->ApplyHint(kept);
-                                                                 })}};
-  screen_.PushScreen("Hint", std::move(args));
-  if (InGameAids* aids = screen_.Aids()) {
-    aids->ShowCitedClue(hint);
-    aids->RecordHint();
+  JsonObject args{{"hint", JsonValue(hint.ToReadableString())},
+                  {"note", JsonValue(NoteText(input, declinable, cellShown_))},
+                  {"act", JsonValue::Action([self, kept] {
+                     if (InGameViewController* screen = self.Get()) screen->ApplyHint(kept);
+                   })}};
+  if (declinable) {
+    args.Add("clue", JsonValue(ClueText(hint)));
+    args.Add("shownNote", JsonValue(NoteText(input, true, true)));
+    args.Add("show", JsonValue::Action([self] {
+      if (InGameViewController* screen = self.Get()) screen->ShowHintCell(PointerInput());
+    }));
+    args.Add("close", JsonValue::Action([self] {
+      if (InGameViewController* screen = self.Get()) screen->DeclineHint();
+    }));
   }
+  screen_.PushScreen("Hint", std::move(args));
+  if (InGameAids* aids = screen_.Aids()) aids->ShowCitedClue(hint);
+}
+
+HintViewController* HintPresenter::Card() const {
+  Orvek::ViewControllerManager* manager = screen_.manager.Get();
+  return manager ? dynamic_cast<HintViewController*>(manager->GetStackTopViewController()) : nullptr;
+}
+
+void HintPresenter::ShowCell(Input input) {
+  if (!screen_.openHint || !hint_ || cellShown_ || !screen_.logicGrid) return;
+  cellShown_ = true;
+  BrinkCell(screen_.logicGrid->GetCrossPosition(hint_->ci1, hint_->ci2));
+  if (HintViewController* card = Card()) card->Reveal(NoteText(input, true, true));
+}
+
+void HintPresenter::Apply() {
+  if (HintViewController* card = Card()) card->OnApply();
 }
 
 Orvek::TweenColor* HintPresenter::BrinkCell(GridPos pos) {
@@ -56,6 +118,8 @@ void HintPresenter::Close() {
   if (Platform::Graphic* g = brinkGraphic_.Get()) g->SetColor(brinkColor_);
   brinkTween_.Reset();
   brinkGraphic_.Reset();
+  hint_.reset();
+  cellShown_ = false;
   if (InGameAids* aids = screen_.Aids()) aids->ClearCitedClue();
 }
 

@@ -3,9 +3,11 @@
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "storage/text_data.h"
 
 namespace LogicPuzzle {
 
+using Orvek::Platform::GameObject;
 using Orvek::Utility::JsonAction;
 using Orvek::Utility::JsonOperation;
 using Orvek::Utility::JsonValue;
@@ -13,24 +15,78 @@ using Orvek::Utility::UrlScheme;
 
 namespace {
 const Orvek::Platform::ComponentRegistrar<HintViewController> kHintType(
-    "HintViewController",
-    [](Orvek::Platform::ComponentTypeBuilder<HintViewController>& t) { t.Base<Orvek::TweenViewController>(); });
+    "HintViewController", [](Orvek::Platform::ComponentTypeBuilder<HintViewController>& t) {
+      t.Base<Orvek::TweenViewController>();
+      t.Method("OnShowCell", &HintViewController::OnShowCell);
+      t.Method("OnApply", &HintViewController::OnApply);
+    });
 }  // namespace
 
 void HintViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   TweenViewController::VisitFields(v);
   v.Field("hintText", hintText);
+  v.Field("noteText", noteText);
+  v.Field("actions", actions);
+  v.Field("showButton", showButton);
+}
+
+std::string HintViewController::Arg(const char* key) const {
+  const JsonValue* v = Args() ? Args()->Find(key) : nullptr;
+  return v ? JsonOperation::objectToString(*v, "") : std::string();
+}
+
+void HintViewController::Run(const char* key) const {
+  if (const JsonValue* act = Args() ? Args()->Find(key) : nullptr; act && act->TryGet<JsonAction>()) act->Invoke();
+}
+
+bool HintViewController::Declinable() const {
+  const JsonValue* close = Args() ? Args()->Find("close") : nullptr;
+  return close && close->TryGet<JsonAction>();
 }
 
 void HintViewController::OnShow() {
-  if (!hintText) return;
-  const JsonValue* hint = Args() ? Args()->Find("hint") : nullptr;
-  hintText->SetText(hint ? JsonOperation::objectToString(*hint, "") : "");
+  const bool declinable = Declinable();
+  if (hintText) hintText->SetText(Arg(declinable ? "clue" : "hint"));
+  if (noteText) {
+    const bool given = Args() && Args()->Find("note");
+    noteText->SetText(given ? Arg("note") : Orvek::TextData::Text("HINT_NOTE"));
+  }
+  if (GameObject* row = actions.Get()) row->SetActive(declinable);
+  cellShown_ = !declinable;
+}
+
+void HintViewController::OnShowCell() {
+  if (cellShown_ || closing_) return;
+  UrlScheme::Open("audio:click");
+  Run("show");
+  // A game that did not answer still gets the sentence shown.
+  Reveal();
+}
+
+void HintViewController::Reveal(const std::string& note) {
+  if (cellShown_) {
+    if (noteText && !note.empty()) noteText->SetText(note);
+    return;
+  }
+  cellShown_ = true;
+  if (hintText) hintText->SetText(Arg("hint"));
+  if (noteText) noteText->SetText(note.empty() ? Arg("shownNote") : note);
+  if (GameObject* show = showButton.Get()) show->SetActive(false);
+}
+
+void HintViewController::OnApply() {
+  if (closing_) return;
+  closing_ = true;
+  TweenViewController::OnBack();
+  Run("act");
+  UrlScheme::Open("audio:click");
 }
 
 Orvek::ViewController::BackResult HintViewController::OnBack() {
+  if (closing_) return BackResult::Done;
+  closing_ = true;
   const BackResult result = TweenViewController::OnBack();
-  if (const JsonValue* act = Args() ? Args()->Find("act") : nullptr; act && act->TryGet<JsonAction>()) act->Invoke();
+  Run(Declinable() ? "close" : "act");
   UrlScheme::Open("audio:click");
   return result;
 }

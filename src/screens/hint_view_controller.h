@@ -1,10 +1,19 @@
 #pragma once
-// The hint dialog: shows the hint's sentence over the game. However it closes (the
-// back key, its close control, or the "back" the game sends when a cell is tapped),
-// it closes through OnBack, which then runs the game's apply action ("act").
+// The hint card over the game, in one of two forms, chosen by its arguments:
+// - declinable ("close" holds an action; the game without ads): it opens naming what
+//   the hint rests on ("clue"), with buttons that show the cell ("show") and make the
+//   move ("act"). Any other way of closing (the back key, ×, the "back" the game sends
+//   for a board tap) runs "close" and makes no move, so a player can peek and decline.
+// - otherwise ("hint" alone): the hint's sentence at once, and however the card closes
+//   it runs "act": the hint was paid for from the allowance, so it is always applied.
+// "note" is the line under the text (what the keys, the mouse or a finger do here),
+// "shownNote" its wording once the cell shows.
 //
-// Ownership: owned by its scene object; the label is borrowed from its own tree; the
-// action is shared with the game screen that made it. Main thread only.
+// Ownership: owned by its scene object; the labels and buttons are borrowed from its
+// own tree; the actions are shared with the game screen that made them. Main thread.
+#include <string>
+
+#include "engine/scene.h"
 #include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
 
@@ -13,14 +22,37 @@ namespace LogicPuzzle {
 class HintViewController : public Orvek::TweenViewController {
  public:
   Orvek::Platform::Ref<Orvek::Platform::TextLabel> hintText;
+  Orvek::Platform::Ref<Orvek::Platform::TextLabel> noteText;
+  // The row of the declinable card's buttons, and its show-the-cell button.
+  Orvek::Platform::Ref<Orvek::Platform::GameObject> actions;
+  Orvek::Platform::Ref<Orvek::Platform::GameObject> showButton;
 
-  // Closes, then runs "act" when it holds an action, then plays the click.
+  bool Declinable() const;
+  bool CellShown() const noexcept { return cellShown_; }
+
+  // The show button: asks the game to show the cell ("show"), which calls Reveal.
+  void OnShowCell();
+  // The apply button, and Enter in the game: closes, then runs "act", then clicks.
+  void OnApply();
+  // The hint's whole sentence in place of the clue's, the show button gone and the
+  // note reworded (empty: "shownNote").
+  void Reveal(const std::string& note = {});
+
+  // Closes, then runs "close" (declinable) or "act", then plays the click.
   BackResult OnBack() override;
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
  protected:
   void OnShow() override;
+
+ private:
+  std::string Arg(const char* key) const;
+  // Runs the argument's action, when it holds one.
+  void Run(const char* key) const;
+
+  bool cellShown_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace LogicPuzzle

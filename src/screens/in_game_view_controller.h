@@ -30,11 +30,11 @@
 #include "screens/ad_flow.h"
 #include "screens/binding_color_asset.h"
 #include "screens/board_view.h"
+#include "screens/hint_presenter.h"
 
 namespace LogicPuzzle {
 
 class BoardInput;
-class HintPresenter;
 class InGameAids;
 
 class InGameViewController : public Orvek::TweenViewController, public AdFlowScreen {
@@ -69,7 +69,7 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   Orvek::Platform::AssetRef<Orvek::BindingColorAsset> autoExclusionMarkColor;
 
   // ---- state
-  // A hint dialog is open: only a cell tap (which closes it) is taken.
+  // A hint card is open: a cell tap closes it, the hint keys and the bulb work on it.
   bool openHint = false;
   std::int32_t itemCount = 5;
   std::int32_t categoryCount = 5;
@@ -87,7 +87,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void NotificationStackRemove() override;
   // Opens the new-game menu.
   BackResult OnBack() override;
-  // "Restart", "Next" and the three ad results; false for anything else.
+  // "Restart" (asking first when the board has marks), "Next" and the three ad results;
+  // false for anything else.
   bool OnResult(Orvek::ViewController* from, const Orvek::Utility::JsonValue& value) override;
 
   // ---- controls
@@ -100,7 +101,10 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   // Makes the last undone step again (Ctrl+Y, Ctrl+Shift+Z); any other move since the
   // undo drops what was undone.
   void OnRedo();
+  // The bulb: a hint, or the open card's cell (the input is the pointer's).
   void OnHint();
+  // A hint asked for by input; while a card is open, its cell instead.
+  void AskHint(HintPresenter::Input input);
   void OnMenu();
   void OnNewGame();
   // The puzzle's code to the clipboard (a tap on the code under the title).
@@ -137,6 +141,19 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void SaveData();
   // The hint card's action: the board applies the hint and the view shows it.
   void ApplyHint(const std::optional<LogicGrid::Hint>& hint);
+  // The open card closed without its move (the game without ads).
+  void DeclineHint();
+  // Enter while a card is open: the card closes with its move.
+  void ApplyOpenHint();
+  // The open card's second look: its cell pulses and its whole sentence shows.
+  void ShowHintCell(HintPresenter::Input input);
+  // Whether a hint card can be closed without its move: where hints are not paid for.
+  static bool HintsDeclinable();
+  // Hints shown in this game (a hint shown again unchanged counts once); kept through
+  // pause and continue, and through a restart, which does not unlearn them.
+  std::int32_t HintsUsed() const noexcept { return hintsUsed_; }
+  // Any cell marked or clue marked used: what a restart would take away.
+  bool HasMarks() const;
   static void Click();
   // Replaces the board by the record in a text asset; the view is not rebuilt.
   void Load(const std::string& path);
@@ -170,6 +187,8 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // The saved game's file name in the private folder.
   static constexpr const char* kContinueFile = "continue";
+  // The side file's key for HintsUsed.
+  static constexpr const char* kHintsKey = "hints";
 
  protected:
   void OnFrame() override;
@@ -182,12 +201,19 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   std::unique_ptr<BoardView> view_;
   std::unique_ptr<BoardInput> input_;
   std::unique_ptr<HintPresenter> hints_;
+  std::int32_t hintsUsed_ = 0;
+  // The hints this screen has shown (as text), so one shown again counts once.
+  std::vector<std::string> seenHints_;
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
   // The marks' sprites and colours from the template's fields.
   BoardView::MarkStyle MarkStyle() const;
   // code: the puzzle's code, passed on; fresh: a new puzzle rather than a restart.
   void SwapForRecord(Orvek::Utility::JsonObject record, const std::string& code = {}, bool fresh = false);
+  // The same puzzle from no marks and a clock at zero, keeping the hints used.
+  void Restart();
+  // What the game adds beside its record in the saved game's side file.
+  Orvek::Utility::JsonObject SideRecord() const;
 };
 
 }  // namespace LogicPuzzle

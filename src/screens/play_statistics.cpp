@@ -86,6 +86,7 @@ JsonObject PlayStatistics::ToJson() const {
   JsonArray days;
   for (std::int32_t d : dailyDays) days.Add(JsonValue(d));
   JsonObject now{{"code", JsonValue(current.code)}, {"solved", JsonValue(current.solved)}};
+  if (current.hints > 0) now.Add("hints", JsonValue(current.hints));
   if (current.daily) now.Add("daily", JsonValue(*current.daily));
   return JsonObject{{"version", JsonValue(kVersion)},
                     {"levels", JsonValue(levelList)},
@@ -142,6 +143,8 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, s
       s.current.daily = Orvek::Utility::JsonOperation::objectToInt(*daily, 0);
     if (const JsonValue* solved = c.Find("solved"); solved != nullptr && solved->IsBool())
       s.current.solved = solved->Get<bool>();
+    // Written only once a game used hints; absent or not a count, none.
+    s.current.hints = Count(c, "hints").value_or(0);
   }
   return s;
 }
@@ -149,11 +152,13 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, s
 void PlayStatistics::RecordStart(int level, std::string code, std::optional<std::int32_t> daily) {
   if (!LevelTable::Has(level)) return;
   ++Entry(level).started;
-  current = Current{std::move(code), daily, false};
+  current = Current{std::move(code), daily, false, 0};
 }
 
 void PlayStatistics::RecordHint(int level) {
-  if (LevelTable::Has(level)) ++Entry(level).hints;
+  if (!LevelTable::Has(level)) return;
+  ++Entry(level).hints;
+  ++current.hints;
 }
 
 bool PlayStatistics::RecordSolved(int level, float seconds) {
@@ -162,11 +167,12 @@ bool PlayStatistics::RecordSolved(int level, float seconds) {
   Level& l = Entry(level);
   const std::optional<float> best = l.BestTime();
   ++l.solved;
-  l.times.push_back(seconds);
-  if (l.times.size() > kTimesKept) l.times.erase(l.times.begin());
   if (current.daily && !DailySolved(*current.daily)) {
     dailyDays.insert(std::upper_bound(dailyDays.begin(), dailyDays.end(), *current.daily), *current.daily);
   }
+  if (current.hints > 0) return false;
+  l.times.push_back(seconds);
+  if (l.times.size() > kTimesKept) l.times.erase(l.times.begin());
   return !best || seconds < *best;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // PlayStatistics: how well one plays, per level: games started and solved, solve times
-// (best and median), hints used; the days a daily puzzle was solved, for the streak; and
-// the game in progress (its puzzle code and whether it was a daily one, so a continued
-// game keeps both and a solved game is counted once).
+// (best and median) of the games solved without hints, hints used; the days a daily
+// puzzle was solved, for the streak; and the game in progress (its puzzle code, whether
+// it was a daily one and the hints it used, so a continued game keeps them and a solved
+// game is counted once). Times kept before hints were told apart stay as they are.
 //
 // Kept in the private file "statistics" as JSON, saved with LocalFile's atomic replace.
 // Its list of levels has one entry per level of the level table: a file written with
@@ -34,7 +35,7 @@ class PlayStatistics {
     std::int32_t started = 0;
     std::int32_t solved = 0;
     std::int32_t hints = 0;
-    std::vector<float> times;  // seconds, oldest first
+    std::vector<float> times;  // seconds, oldest first; solves without hints
 
     std::optional<float> BestTime() const;
     std::optional<float> MedianTime() const;
@@ -44,6 +45,7 @@ class PlayStatistics {
     std::string code;                   // empty when unknown
     std::optional<std::int32_t> daily;  // the day number of a daily puzzle
     bool solved = false;
+    std::int32_t hints = 0;  // hints shown in this game
   };
 
   // From the private file; a missing file gives empty statistics without a log line.
@@ -57,9 +59,11 @@ class PlayStatistics {
 
   // A new game (not a restart or a continued one). A level outside the table counts nowhere.
   void RecordStart(int level, std::string code, std::optional<std::int32_t> daily);
+  // A hint shown in the game in progress.
   void RecordHint(int level);
   // The game in progress is solved in seconds; true when that is the level's new best.
-  // A game already counted as solved is not counted again (false).
+  // A game already counted as solved is not counted again (false); one that used hints
+  // counts as solved but keeps no time, so it is never a best.
   bool RecordSolved(int level, float seconds);
 
   // The figures of a level of the table (the nearest level for one outside it).

@@ -1,12 +1,16 @@
 #include "screens/result_view_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/errors.h"
+#include "base/format.h"
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
 #include "puzzle/level_table.h"
+#include "screens/binding_color.h"
+#include "screens/binding_color_asset.h"
 #include "screens/in_game_aids.h"
 #include "storage/text_data.h"
 
@@ -63,6 +67,7 @@ void ResultViewController::OnShow() {
     const bool shown = best && best->IsBool() && best->AsBool();
     if (auto* label = line->GetComponent<TextLabel>()) label->SetText(Orvek::TextData::Text("RESULT_BEST"));
     line->SetActive(shown);
+    if (const auto* hints = Args()->Find("hints"); hints && hints->IsInteger()) ShowHintsUsed(*line, *hints);
   }
 
   GameObject* line = LEntry.Get();
@@ -77,6 +82,26 @@ void ResultViewController::OnShow() {
     SetCategoryName(copy, c);
   }
   SetCategoryName(line, 0);
+}
+
+void ResultViewController::ShowHintsUsed(GameObject& bestLine, const Orvek::Utility::JsonValue& hints) {
+  const int n = std::max(0, Orvek::Utility::JsonOperation::objectToInt(hints, 0));
+  // A line like the best time's, under it, in the quieter colour.
+  GameObject* line = bestLine.Parent() ? bestLine.Parent()->Find("Hints") : nullptr;
+  if (!line) {
+    line = GameObject::Instantiate(bestLine, bestLine.Parent());
+    line->SetName("Hints");
+    line->SetSiblingIndex(bestLine.SiblingIndex() + 1);
+    if (auto* binding = line->GetComponent<Orvek::BindingColor>()) {
+      binding->color.asset = Orvek::BindingColorAsset::Load("Data/Themes/SubtleText");
+      binding->OnBinding();
+    }
+  }
+  const std::string text = n == 0   ? Orvek::TextData::Text("RESULT_HINTS_NONE")
+                           : n == 1 ? Orvek::TextData::Text("RESULT_HINTS_ONE")
+                                    : Orvek::Utility::Format(Orvek::TextData::Text("RESULT_HINTS"), n);
+  if (auto* label = line->GetComponent<TextLabel>()) label->SetText(text);
+  line->SetActive(true);
 }
 
 void ResultViewController::SetCategoryName(GameObject* obj, int cat) {

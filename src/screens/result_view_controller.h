@@ -2,6 +2,9 @@
 // The result screen, pushed over the game when the board is solved: the level, the
 // play time and the solution as a table (one line per category, one column per answer
 // group). OK and back both request an interstitial, close and ask for the next puzzle.
+// The game adds the difficulty, the code, a new best time ("best") and the hints the
+// game used ("hints": a line under the best time's, saying best times count only
+// solves without them).
 //
 // Ownership: owned by its scene object. The board is shared with the game screen that
 // handed it over ("grid"); the labels and the table line are borrowed from the
@@ -32,6 +35,8 @@ class ResultViewController : public Orvek::TweenViewController {
   // Category cat's name in obj's "Title", and in "C0", "C1", ... the items of that
   // category in the order of the answer groups.
   void SetCategoryName(Orvek::Platform::GameObject* obj, int cat);
+  // The line of the hints used, made beside the best time's line.
+  void ShowHintsUsed(Orvek::Platform::GameObject& bestLine, const Orvek::Utility::JsonValue& hints);
 
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 

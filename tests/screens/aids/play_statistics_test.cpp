@@ -34,8 +34,10 @@ TEST_F(PlayStatisticsTest, CountsGamesTimesAndHintsAndKeepsThemAcrossASave) {
   s.RecordStart(2, "2-22222224", std::nullopt);
   s.RecordHint(2);
   s.RecordHint(2);
-  EXPECT_TRUE(s.RecordSolved(2, 300));  // the first time is a best
-  EXPECT_FALSE(s.RecordSolved(2, 10));  // the same game counts once
+  EXPECT_FALSE(s.RecordSolved(2, 100));  // solved with hints: counted, no time, no best
+  EXPECT_FALSE(s.RecordSolved(2, 10));   // the same game counts once
+  s.RecordStart(2, "", std::nullopt);
+  EXPECT_TRUE(s.RecordSolved(2, 300));  // the first time kept is a best
   s.RecordStart(2, "", std::nullopt);
   EXPECT_FALSE(s.RecordSolved(2, 400));
   s.RecordStart(2, "", std::nullopt);
@@ -44,14 +46,30 @@ TEST_F(PlayStatisticsTest, CountsGamesTimesAndHintsAndKeepsThemAcrossASave) {
 
   const PlayStatistics back = PlayStatistics::Load();
   const auto& l = back.LevelStats(2);
-  EXPECT_EQ(l.started, 3);
-  EXPECT_EQ(l.solved, 3);
+  EXPECT_EQ(l.started, 4);
+  EXPECT_EQ(l.solved, 4);
   EXPECT_EQ(l.hints, 2);
   EXPECT_EQ(l.BestTime(), 200.0f);
   EXPECT_EQ(l.MedianTime(), 300.0f);
   EXPECT_EQ(back.LevelStats(0).started, 0);
   EXPECT_FALSE(back.LevelStats(0).BestTime());
   EXPECT_TRUE(back.CurrentGame().solved);
+}
+
+// The hints of the game in progress are kept with it: a game continued after a save
+// that used a hint before still sets no best time.
+TEST_F(PlayStatisticsTest, TheHintsOfTheGameInProgressOutliveASave) {
+  PlayStatistics s;
+  s.RecordStart(1, "", std::nullopt);
+  s.RecordHint(1);
+  ASSERT_TRUE(s.Save());
+  PlayStatistics back = PlayStatistics::Load();
+  EXPECT_EQ(back.CurrentGame().hints, 1);
+  EXPECT_FALSE(back.RecordSolved(1, 50));
+  EXPECT_EQ(back.LevelStats(1).solved, 1);
+  EXPECT_FALSE(back.LevelStats(1).BestTime());
+  back.RecordStart(1, "", std::nullopt);
+  EXPECT_EQ(back.CurrentGame().hints, 0) << "a new game starts without hints";
 }
 
 TEST_F(PlayStatisticsTest, DailyStreakRunsUpToTodayOrYesterday) {

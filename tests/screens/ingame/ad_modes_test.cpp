@@ -36,14 +36,15 @@ TEST_F(AdModesTest, WithAdsOffHintsAreUnlimitedAndNoCountShows) {
   EXPECT_FALSE(HeaderChild("HintIcon")->ActiveInHierarchy());
   EXPECT_EQ(engine->GetScene().Find(Ads::kPlaceholderBannerName), nullptr);
 
-  // Hint after hint, the board answers and the stored allowance is never touched.
+  // Hint after hint, the board answers and the stored allowance is never touched (the
+  // card's apply button makes the move; declining is the hint card test's).
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const auto history = game.logicGrid->History().size();
     ASSERT_TRUE(TapGame("Footer/Hint"));
     Settle();
     ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Hint"}));
-    engine->PressKey(27);
+    ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Actions/Apply"));
     Settle();
     ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
     EXPECT_GT(game.logicGrid->History().size(), history);

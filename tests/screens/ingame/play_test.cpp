@@ -190,7 +190,11 @@ TEST_F(PlayTest, RestartReplaysThePuzzleAndNextKeepsTheLevel) {
   ASSERT_NE(game->logicGrid->GetPlayTime(), "00:00:00");
   const JsonObject before = game->logicGrid->SerializeDictionary();
 
+  // The marks would be gone for good: the game asks first.
   EXPECT_TRUE(game->OnResult(nullptr, JsonValue("Restart")));
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Confirm"}));
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Buttons/Yes"));
   Settle();
   InGameViewController* restarted = Game();
   ASSERT_NE(restarted, game);
@@ -223,6 +227,17 @@ TEST_F(PlayTest, MenuRestartAndResultOkSwapInAFreshGame) {
   Settle();
   ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame"}));
   ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Restart"));
+  Settle();
+  // Cancel keeps the game and its marks, back in the menu.
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame", "Confirm"}));
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Buttons/No"));
+  Settle();
+  ASSERT_EQ(StackNames(), (std::vector<std::string>{"InGame", "NewGame"}));
+  ASSERT_EQ(Game(), game);
+  EXPECT_EQ(game->logicGrid->GetCellState(GridPos(2, 0, 0, 0)), CellState::XCheck);
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Restart"));
+  Settle();
+  ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Buttons/Yes"));
   Settle();
   ASSERT_EQ(StackNames(), std::vector<std::string>{"InGame"});
   ASSERT_NE(Game(), game);

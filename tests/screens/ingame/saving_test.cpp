@@ -93,6 +93,12 @@ TEST_F(SavingTest, APauseDuringTheRestartOrNextSwapSavesTheNewGame) {
     old->SetCell(GridPos(1, 0, 0, 0), CellState::XCheck);
     engine->Steps(30, 1.0f / 60);
     ASSERT_TRUE(old->OnResult(nullptr, JsonValue(result)));
+    if (std::string(result) == "Restart") {
+      // Asked first (the board has a mark): the swap follows the yes.
+      Settle();
+      ASSERT_TRUE(engine->Tap(root->GetStackTopViewController()->Object()->Path() + "/Panel/Buttons/Yes"));
+      for (int i = 0; i < 60 && Game() == old; ++i) engine->Step();
+    }
     engine->Step();
     // Mid-fade: both screens are in the scene and both hear the pause.
     ASSERT_FALSE(root->IsReadyTransition());

@@ -81,6 +81,131 @@ TEST_F(HintTest, MissingTextAndActionAreSkipped) {
   EXPECT_EQ(StackNames(), Strings{"InGame"});
 }
 
+// Without ads the card can be declined: it opens on the clue, shows the sentence on the
+// second look, and only its apply button makes the move; every other close runs "close".
+class DeclinableHintTest : public MenusFixture {
+ protected:
+  LogicPuzzle::HintViewController* OpenCard() {
+    Game()->openHint = true;
+    StandInGame* game = Game();
+    auto note = [](const char* what) {
+      return JsonValue::Action([what] { Journal().push_back(what); });
+    };
+    JsonObject args{{"clue", JsonValue("Read clue 2 again.")},
+                    {"hint", JsonValue("Clue 2 says so.")},
+                    {"note", JsonValue("first note")},
+                    {"shownNote", JsonValue("second note")},
+                    {"show", note("show")},
+                    {"act", JsonValue::Action([game] {
+                       Journal().push_back("apply");
+                       game->openHint = false;
+                     })},
+                    {"close", JsonValue::Action([game] {
+                       Journal().push_back("decline");
+                       game->openHint = false;
+                     })}};
+    return dynamic_cast<LogicPuzzle::HintViewController*>(Open("Hint", args));
+  }
+};
+
+TEST_F(DeclinableHintTest, OpensOnTheClueAndTheShowButtonRevealsTheSentenceOnce) {
+  auto* card = OpenCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->hintText->Text(), "Read clue 2 again.");
+  EXPECT_EQ(card->noteText->Text(), "first note");
+  EXPECT_TRUE(card->actions->ActiveInHierarchy());
+  EXPECT_FALSE(card->CellShown());
+  ASSERT_TRUE(TapOn("Panel/Actions/Show"));
+  EXPECT_EQ(Take(), (Strings{"audio:click", "show"}));
+  EXPECT_EQ(card->hintText->Text(), "Clue 2 says so.");
+  EXPECT_EQ(card->noteText->Text(), "second note");
+  EXPECT_FALSE(card->showButton->ActiveInHierarchy());
+  EXPECT_TRUE(card->CellShown());
+  card->OnShowCell();
+  EXPECT_EQ(Take(), Strings{});
+}
+
+TEST_F(DeclinableHintTest, OnlyTheApplyButtonMakesTheMove) {
+  for (const char* how : {"back key", "close control", "cell tap", "apply button"}) {
+    SCOPED_TRACE(how);
+    OpenCard();
+    const std::string h = how;
+    if (h == "back key")
+      Back();
+    else if (h == "close control")
+      ASSERT_TRUE(TapOn("Panel/Close"));
+    else if (h == "cell tap")
+      ASSERT_TRUE(engine->Tap("Canvas/Root/InGame/Cell"));
+    else
+      ASSERT_TRUE(TapOn("Panel/Actions/Apply"));
+    Settle();
+    EXPECT_EQ(Take(), (Strings{h == "apply button" ? "apply" : "decline", "audio:click"}));
+    EXPECT_EQ(StackNames(), Strings{"InGame"});
+    EXPECT_FALSE(Game()->openHint);
+    EXPECT_TRUE(ViewControllerManager::IsEventSystemEnabled());
+  }
+}
+
+TEST_F(HintTest, TheCardThatAppliesHasNoButtonsAndShowsTheSentenceAtOnce) {
+  auto* hint = OpenHint("Clue 2 says so.");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->actions->ActiveInHierarchy());
+  EXPECT_TRUE(hint->CellShown());
+  EXPECT_EQ(hint->noteText->Text(), "Tap the board or close this card to make this move.");
+}
+
+// A question before a step that cannot be taken back: only its go-ahead button runs the
+// action, after the dialog began to close; Cancel and back only close.
+class ConfirmTest : public MenusFixture {
+ protected:
+  void OpenConfirm() {
+    JsonObject args{{"title", JsonValue("Start this puzzle over?")},
+                    {"message", JsonValue("Every mark goes.")},
+                    {"yes", JsonValue("Start over")},
+                    {"act", JsonValue::Action([this] {
+                       const auto& hide = Game()->manager->transHide;
+                       Journal().push_back(hide.view() && hide.view() != Game() ? "yes (closing)" : "yes (open)");
+                     })}};
+    Open("Confirm", args);
+  }
+};
+
+TEST_F(ConfirmTest, OnlyTheGoAheadButtonRunsTheAction) {
+  for (const char* how : {"back key", "cancel", "yes"}) {
+    SCOPED_TRACE(how);
+    OpenConfirm();
+    EXPECT_EQ(Take(), Strings{"audio:click"});
+    auto text = [this](const std::string& path) {
+      GameObject* o = root->GetStackTopViewController()->Object()->Find(path);
+      auto* label = o ? o->GetComponent<Orvek::Platform::TextLabel>() : nullptr;
+      return label ? label->Text() : std::string("(none)");
+    };
+    EXPECT_EQ(text("Panel/Title"), "Start this puzzle over?");
+    EXPECT_EQ(text("Panel/Buttons/Yes/Label"), "Start over");
+    EXPECT_EQ(text("Panel/Buttons/No/Label"), "Cancel");
+    const std::string h = how;
+    if (h == "back key")
+      Back();
+    else
+      ASSERT_TRUE(TapOn(h == "yes" ? "Panel/Buttons/Yes" : "Panel/Buttons/No"));
+    Settle();
+    EXPECT_EQ(Take(), h == "yes" ? (Strings{"audio:click", "yes (closing)"}) : Strings{"audio:click"});
+    EXPECT_EQ(StackNames(), Strings{"InGame"});
+  }
+}
+
+TEST_F(ConfirmTest, AStrayEnterNeverGoesAhead) {
+  OpenConfirm();
+  Take();
+  engine->PressKey(Orvek::Platform::KeyCode::Return);
+  Settle();
+  EXPECT_EQ(StackNames(), (Strings{"InGame", "Confirm"})) << "the first Enter only shows the ring";
+  engine->PressKey(Orvek::Platform::KeyCode::Return);
+  Settle();
+  EXPECT_EQ(Take(), Strings{"audio:click"}) << "the ring starts on Cancel";
+  EXPECT_EQ(StackNames(), Strings{"InGame"});
+}
+
 using AddHintTest = MenusFixture;
 
 // Presses go through the dialog's own hidden control.
