@@ -7,12 +7,14 @@
 
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
+#include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 
 namespace {
 
+using LogicPuzzle::LevelTable;
 using LogicPuzzle::LogicGrid;
 using LogicPuzzle::PuzzleData;
 using LogicPuzzle::PuzzleSizeOfLevel;
@@ -51,7 +53,7 @@ void BM_Generate(benchmark::State& state) {
     benchmark::DoNotOptimize(puzzle);
   }
 }
-BENCHMARK(BM_Generate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Generate)->DenseRange(0, LevelTable::Last())->Unit(benchmark::kMicrosecond);
 
 void BM_GetHint(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));

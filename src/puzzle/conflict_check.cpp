@@ -69,6 +69,10 @@ void CheckClue(const LogicGrid& board, int no, std::vector<Conflict>& out) {
   const int c2 = CategoryIndexOf(board, v2.category());
   if (c1 < 0 || c2 < 0 || c1 == c2 || SortedPositionOf(board, c1, v1) < 0 || SortedPositionOf(board, c2, v2) < 0)
     return;  // a clue about items off the board says nothing about its cells
+  if (clue.HasThreeItems()) {
+    const int c3 = CategoryIndexOf(board, clue.v3().category());
+    if (c3 < 0 || SortedPositionOf(board, c3, clue.v3()) < 0) return;
+  }
   const GridPos cell = board.GetCrossPosition(v1, v2);
   auto report = [&](std::vector<GridPos> cells) { out.push_back({Conflict::Kind::Clue, std::move(cells), no}); };
   switch (clue.op()) {
@@ -105,6 +109,27 @@ void CheckClue(const LogicGrid& board, int no, std::vector<Conflict>& out) {
       if (!open.empty() &&
           std::all_of(open.begin(), open.end(), [&](const GridPos& p) { return Excluded(board.GetInferGrid(p)); }))
         report(open);
+      break;
+    }
+    case Clue::Opecode::NeitherNor: {
+      std::vector<GridPos> wrong;
+      for (const CategoryItem x : {v2, clue.v3()}) {
+        const GridPos p = board.GetCrossPosition(v1, x);
+        if (board.GetCellState(p) == CellState::VCheck) wrong.push_back(p);
+      }
+      if (!wrong.empty()) report(wrong);
+      break;
+    }
+    case Clue::Opecode::EitherOr: {
+      const GridPos other = board.GetCrossPosition(v1, clue.v3());
+      const GridPos apart = board.GetCrossPosition(v2, clue.v3());
+      const CellState a = board.GetCellState(cell), b = board.GetCellState(other);
+      if (board.GetCellState(apart) == CellState::VCheck)
+        report({apart});  // v2 and v3 together leave v1 both or neither
+      else if (a == CellState::VCheck && b == CellState::VCheck)
+        report({cell, other});
+      else if (Excluded(board.GetInferGrid(cell)) && Excluded(board.GetInferGrid(other)))
+        report({cell, other});
       break;
     }
     case Clue::Opecode::Unknown: break;

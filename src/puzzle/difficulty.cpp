@@ -1,6 +1,7 @@
 #include "puzzle/difficulty.h"
 
 #include <array>
+#include <string>
 
 #include "puzzle/logic_grid.h"
 
@@ -10,9 +11,38 @@ namespace {
 
 bool IsComparison(const Clue& clue) { return clue.op() == Clue::Opecode::Greater || clue.op() == Clue::Opecode::Less; }
 
+bool ReadsComparison(const Orvek::Utility::JsonObject& reason) {
+  const auto* text = reason.Find("c");
+  const auto* compact = text ? text->TryGet<std::string>() : nullptr;
+  return compact != nullptr && IsComparison(Clue(*compact));
+}
+
 Difficulty RateWith(const PuzzleData& puzzle, const std::array<int, 4>& bounds) {
   Difficulty d;
   LogicGrid board(puzzle.answer(), puzzle.clues());
+  if (board.HasRichClues()) {
+    // The master levels read their clues again after every grid step (TryClear); a
+    // three-item clue read with a cell (either ... or, once one side is known) is a chain.
+    for (;;) {
+      if (auto hint = board.GetClueHint(false)) {
+        if (hint->reason.size() >= 2)
+          ++d.chains;
+        else if (hint->reason.size() == 1 && ReadsComparison(hint->reason.front()))
+          ++d.comparisons;
+        else
+          ++d.clueSteps;
+        board.ExecHint(*hint);
+      } else if (auto grid = board.SerchInferHint()) {
+        if (grid->reason.size() == 2)
+          ++d.chains;
+        else
+          ++d.eliminations;
+        board.ExecHint(*grid);
+      } else {
+        break;
+      }
+    }
+  }
   while (auto hint = board.GetClueHint(false)) {
     // A clue hint carries its clue as the one reason.
     const auto* text = hint->reason.empty() ? nullptr : hint->reason.front().Find("c");

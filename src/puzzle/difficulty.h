@@ -16,6 +16,9 @@
 // They were set from 1,000 seeds of each level: every level spreads over the stars,
 // and the larger boards, which need more chains per cell, lean harder.
 // A puzzle the rules cannot solve (none generated so far) gets 5 stars.
+// The master levels' boards (three-item clues) read their clues again after every grid
+// step, as TryClear does for them; a three-item clue step that rests on a cell counts as a
+// chain. Their scores run far higher, so those levels have bounds of their own.
 //
 // Ownership: plain values; Rate borrows the puzzle for the call.
 #include "puzzle/puzzle_data.h"

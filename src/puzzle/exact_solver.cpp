@@ -51,13 +51,23 @@ ExactSolver::ExactSolver(const AnswerMatrix& answer, const std::vector<Clue>& cl
 
   for (const Clue& clue : clues) {
     const Clue::Opecode op = clue.op();
-    if (op != Clue::Opecode::Equal && op != Clue::Opecode::NotEqual && op != Clue::Opecode::Greater &&
-        op != Clue::Opecode::Less)
-      continue;  // an unknown operator states nothing
+    if (op == Clue::Opecode::Unknown) continue;  // an unknown operator states nothing
     const int a = varOf(clue.v1());
     const int b = varOf(clue.v2());
     const int ca = a / n;
     const int cb = b / n;
+    if (clue.HasThreeItems()) {
+      // The clue's own categories differ (Clue checks), so these are all links across.
+      const int c = varOf(clue.v3());
+      if (op == Clue::Opecode::EitherOr) {
+        links_.push_back({b, c, false});
+        eithers_.push_back({a, b, c});
+      } else {
+        links_.push_back({a, b, false});
+        links_.push_back({a, c, false});
+      }
+      continue;
+    }
     if (op == Clue::Opecode::Equal || op == Clue::Opecode::NotEqual) {
       const bool equal = op == Clue::Opecode::Equal;
       if (ca == cb) {
@@ -105,6 +115,15 @@ bool ExactSolver::Propagate(std::vector<Domain>& dom) const {
       } else {
         if (Single(dom[l.a]) && !narrow(l.b, ~dom[l.a])) return false;
         if (Single(dom[l.b]) && !narrow(l.a, ~dom[l.b])) return false;
+      }
+    }
+    for (const Either& e : eithers_) {
+      // a's group is b's or c's; when one of them can no longer share it, the other must.
+      if (!narrow(e.a, dom[e.b] | dom[e.c])) return false;
+      if ((dom[e.a] & dom[e.b]) == 0) {
+        if (!narrow(e.a, dom[e.c]) || !narrow(e.c, dom[e.a])) return false;
+      } else if ((dom[e.a] & dom[e.c]) == 0) {
+        if (!narrow(e.a, dom[e.b]) || !narrow(e.b, dom[e.a])) return false;
       }
     }
     for (int c = 0; c < countCategory_; ++c) {

@@ -32,6 +32,12 @@ class ExactSolver {
     int b;
     bool equal;
   };
+  // a shares its group with b or with c (EitherOr, whose b and c are also linked apart).
+  struct Either {
+    int a;
+    int b;
+    int c;
+  };
 
   bool Propagate(std::vector<Domain>& dom) const;
   void Search(std::vector<Domain>& dom);
@@ -41,6 +47,7 @@ class ExactSolver {
   int countItem_ = 0;
   std::vector<CategoryItem> items_;  // variable v = c * n + i is column c, answer row i
   std::vector<Link> links_;
+  std::vector<Either> eithers_;
   bool contradiction_ = false;  // a clue that can never hold
   int found_ = 0;
   AnswerMatrix solution_;

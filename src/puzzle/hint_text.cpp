@@ -71,6 +71,7 @@ std::string List(const std::vector<std::string>& parts, std::string_view kind) {
 }
 
 std::string ClueClause(const Clue& c) {
+  if (c.HasThreeItems()) return TextData::ProcSentence(c.ToReadableClause());
   const std::string subject = Format(TextData::Text(Cat(c.v1()) + ":"), ItemText(c.v1()));
   const std::string predicate = Format(TextData::Text(Clue::OpecodeToString(c.op()) + Cat(c.v2())), ItemText(c.v2()));
   return TextData::ProcSentence(Format(TextData::Text("CLAUSE"), subject, predicate));

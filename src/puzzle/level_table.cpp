@@ -23,6 +23,10 @@ const std::vector<LevelInfo>& LevelTable::Builtin() {
       {{4, 4}, "LV1"},
       {{5, 5}, "LV2"},
       {{6, 5}, "LV3"},
+      // The master levels: sizes of their own, since the generator tells a level's clue
+      // set by its size.
+      {{5, 6}, "LV4", {125, 135, 145, 155}, ClueSet::Master, 25},
+      {{6, 6}, "LV5", {130, 140, 150, 160}, ClueSet::Master, 32},
   };
   return levels;
 }
@@ -50,6 +54,16 @@ LevelSize LevelTable::MaxSize() {
   return size;
 }
 
+const LevelInfo* LevelTable::MasterLevelOfSize(LevelSize size) {
+  const LevelInfo* master = nullptr;
+  for (const LevelInfo& l : Levels()) {
+    if (!(l.size == size)) continue;
+    if (l.clues != ClueSet::Master) return nullptr;
+    if (master == nullptr) master = &l;
+  }
+  return master;
+}
+
 std::string LevelTable::RangeText() { return "0 to " + std::to_string(Last()); }
 
 std::string LevelTable::SizesText() {
@@ -71,6 +85,12 @@ void LevelTable::Check(const std::vector<LevelInfo>& levels) {
       Refuse("a level of " + std::to_string(l.size.categories) + " x " + std::to_string(l.size.items));
     if (!std::is_sorted(l.starBounds.begin(), l.starBounds.end())) Refuse("star bounds not ascending");
     if (l.nameId.empty()) Refuse("a level without a name");
+    if (l.clues == ClueSet::Master) {
+      if (l.maxClues < 1) Refuse("a master level without a clue limit");
+      if (l.size.categories < 3) Refuse("a master level of fewer than three categories");
+      for (const LevelInfo& other : levels)
+        if (other.clues != ClueSet::Master && other.size == l.size) Refuse("a master level the size of a seeded one");
+    }
   }
 }
 

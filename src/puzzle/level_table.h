@@ -21,6 +21,10 @@ struct LevelSize {
   bool operator==(const LevelSize&) const noexcept = default;
 };
 
+// Seeded: the four clue kinds, every clue the construction adds kept (levels 0 to 3,
+// seed for seed). Master: the three-item clues too, trimmed until no clue can go.
+enum class ClueSet : int { Seeded = 0, Master = 1 };
+
 struct LevelInfo {
   LevelSize size;
   // Text id of the level's name, such as "LV0" (its text names the size too).
@@ -28,6 +32,9 @@ struct LevelInfo {
   // A solved puzzle whose score is below starBounds[k] gets k + 1 stars; at or above the
   // last bound, five (difficulty.h).
   std::array<int, 4> starBounds{50, 60, 70, 80};
+  ClueSet clues = ClueSet::Seeded;
+  // Master levels: the most clues a puzzle may have.
+  int maxClues = 0;
 };
 
 class LevelTable {
@@ -56,6 +63,9 @@ class LevelTable {
   // most: the sizes a game of this table can have.
   static LevelSize MinSize();
   static LevelSize MaxSize();
+  // The master level of this size when no level of that size makes seeded puzzles, else
+  // null: the generator, asked for a size, makes what the level of that size asks.
+  static const LevelInfo* MasterLevelOfSize(LevelSize size);
   // "0 to 3", for messages and help texts.
   static std::string RangeText();
   // "0: 3 x 4, 1: 4 x 4, ...": each level with its categories and items.
@@ -65,7 +75,8 @@ class LevelTable {
   // game of earlier versions names.
   static const std::vector<LevelInfo>& Builtin();
   // ArgumentOutOfRangeError when a table breaks the limits above (no level, too many,
-  // a size out of range, bounds not ascending, an empty name id).
+  // a size out of range, bounds not ascending, an empty name id, a master level without
+  // a clue limit or sharing its size with a seeded one).
   static void Check(const std::vector<LevelInfo>& levels);
 
   // Puts another table in force until destroyed; the previous one comes back then.

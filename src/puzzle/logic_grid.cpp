@@ -279,6 +279,7 @@ void LogicGrid::RebuildClueIndex() {
   clueInfo.clear();
   gridClues.assign(static_cast<std::size_t>(countCategory * countCategory), {});
   equalClueOffBoard = false;
+  richClues = false;
   for (int i = 0; i < CountClue(); ++i) {
     clueInfo.push_back(MakeClueInfo(clueList[static_cast<std::size_t>(i)]));
     IndexClue(i);
@@ -288,6 +289,7 @@ void LogicGrid::RebuildClueIndex() {
 void LogicGrid::IndexClue(int i) {
   const ClueInfo& info = clueInfo[static_cast<std::size_t>(i)];
   const Clue::Opecode op = clueList[static_cast<std::size_t>(i)].op();
+  if (clueList[static_cast<std::size_t>(i)].HasThreeItems()) richClues = true;
   if (op != Clue::Opecode::Equal && op != Clue::Opecode::NotEqual) return;
   if (!info.fast) {
     if (op == Clue::Opecode::Equal) equalClueOffBoard = true;
@@ -547,7 +549,7 @@ int LogicGrid::getMissClueNo(GridPos pos, CellState stat) const {
       pos.vidx >= countItem || pos.hidx < 0 || pos.hidx >= countItem) {
     throw IndexOutOfRangeError();
   }
-  if (equalClueOffBoard || !pos.IsRegular()) return MissClueNoGeneral(pos, stat);
+  if (equalClueOffBoard || richClues || !pos.IsRegular()) return MissClueNoGeneral(pos, stat);
   // Only Equal and NotEqual clues of the cell's own grid can be contradicted.
   for (int i : gridClues[static_cast<std::size_t>(pos.vcat * countCategory + pos.hcat)]) {
     const ClueInfo& c = clueInfo[static_cast<std::size_t>(i)];
@@ -571,9 +573,27 @@ int LogicGrid::getMissClueNo(GridPos pos, CellState stat) const {
 int LogicGrid::MissClueNoGeneral(GridPos pos, CellState stat) const {
   CategoryItem V = GetCategoryItem(pos.vcat, pos.vidx);
   CategoryItem H = GetCategoryItem(pos.hcat, pos.hidx);
+  auto pairs = [&](CategoryItem a, CategoryItem b) { return (a == V && b == H) || (a == H && b == V); };
   for (int i = 0; i < CountClue(); ++i) {
     const Clue& clue = clueList[static_cast<std::size_t>(i)];
-    if ((clue.v1() == V && clue.v2() == H) || (clue.v1() == H && clue.v2() == V)) {
+    if (clue.op() == Clue::Opecode::NeitherNor) {
+      if (stat == CellState::VCheck && (pairs(clue.v1(), clue.v2()) || pairs(clue.v1(), clue.v3()))) return i;
+      continue;
+    }
+    if (clue.op() == Clue::Opecode::EitherOr) {
+      // A match of the two it keeps apart, or a mark that with the other cell's mark
+      // leaves v1 with both or with neither.
+      if (stat == CellState::VCheck && pairs(clue.v2(), clue.v3())) return i;
+      for (int side = 0; side < 2; ++side) {
+        const CategoryItem mine = side == 0 ? clue.v2() : clue.v3();
+        const CategoryItem other = side == 0 ? clue.v3() : clue.v2();
+        if (!pairs(clue.v1(), mine)) continue;
+        const CellState there = GetCellState(GetCrossPosition(clue.v1(), other));
+        if (there != CellState::None && there == stat) return i;
+      }
+      continue;
+    }
+    if (pairs(clue.v1(), clue.v2())) {
       if (clue.op() == Clue::Opecode::NotEqual && stat == CellState::VCheck) return i;
       if (clue.op() == Clue::Opecode::Equal && stat == CellState::XCheck) return i;
     }

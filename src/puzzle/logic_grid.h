@@ -110,6 +110,10 @@ class LogicGrid {
   // ArgumentOutOfRangeError outside the clue list.
   Clue GetClue(int n) const;
   void AddClue(const Clue& clue);
+  // True when a clue of the master levels (EitherOr, NeitherNor) is among the clues: only
+  // then do the rules for those clues and the master levels' grid rule run, so a board of
+  // the seeded levels is solved and hinted exactly as before.
+  bool HasRichClues() const noexcept { return richClues; }
   // True when a Greater or Less clue runs from category v1 to category v2.
   bool ExistComparisonClue(Category v1, Category v2) const;
   CategoryItem GetNormalVertical(const Clue& clue) const;
@@ -260,6 +264,12 @@ class LogicGrid {
   void IndexClue(int i);
   int MissClueNoGeneral(GridPos pos, CellState stat) const;
   std::optional<Hint> ClueHintOf(int i) const;
+  std::optional<Hint> RichClueHintOf(int i) const;
+  // Master levels only: an item matched with a third one goes with nothing that third
+  // one is excluded from.
+  std::optional<Hint> ChainExclusionHint() const;
+  // Code of the cell of (category a, position i) and (category b, position j), a != b.
+  int PairCode(int a, int i, int b, int j) const noexcept;
   int KeyOf(int ca, int pa, int cb, int pb) const noexcept;
 
   float playTime = 0;
@@ -285,6 +295,7 @@ class LogicGrid {
   // a mark in that grid can contradict.
   std::vector<std::vector<int>> gridClues;
   bool equalClueOffBoard = false;
+  bool richClues = false;
   // Number of code-1 cells in each matrix row and column, so the rules that look for
   // matches across categories skip lines holding none.
   std::vector<int> rowMatches;

@@ -203,8 +203,69 @@ std::optional<LogicGrid::Hint> LogicGrid::ClueHintOf(int i) const {
       if (last >= 0) return Hint(Hint::HintType::XCheck, v1, GetCategoryItem(cat, last));
       return std::nullopt;
     }
+    case Clue::Opecode::EitherOr:
+    case Clue::Opecode::NeitherNor: return RichClueHintOf(i);
     default: return std::nullopt;
   }
+}
+
+// The mark a three-item clue forces, with its reasons: the clue first, then the cell
+// the step also rests on.
+std::optional<LogicGrid::Hint> LogicGrid::RichClueHintOf(int i) const {
+  const Clue& clue = clueList[static_cast<std::size_t>(i)];
+  const CategoryItem v1 = clue.v1(), v2 = clue.v2(), v3 = clue.v3();
+  auto excluded = [](int code) { return code == 2 || code == 3; };
+  auto step = [&](Hint::HintType kind, CategoryItem a, CategoryItem b) {
+    Hint h(kind, a, b);
+    h.AddReason(clue, i + 1);
+    return h;
+  };
+  const int c12 = CodeOf(v1, v2);
+  const int c13 = CodeOf(v1, v3);
+  if (clue.op() == Clue::Opecode::NeitherNor) {
+    if (c12 == 0) return step(Hint::HintType::XCheck, v1, v2);
+    if (c13 == 0) return step(Hint::HintType::XCheck, v1, v3);
+    return std::nullopt;
+  }
+  // Exactly one of v2 and v3 goes with v1, so those two never go together.
+  if (CodeOf(v2, v3) == 0) return step(Hint::HintType::XCheck, v2, v3);
+  for (int side = 0; side < 2; ++side) {
+    const CategoryItem mine = side == 0 ? v2 : v3;
+    const CategoryItem other = side == 0 ? v3 : v2;
+    const int here = side == 0 ? c12 : c13;
+    const int there = side == 0 ? c13 : c12;
+    if (there != 0) continue;
+    if (excluded(here)) {
+      Hint h = step(Hint::HintType::VCheck, v1, other);
+      h.AddReason(v1, CellState::XCheck, mine);
+      return h;
+    }
+    if (here == 1) {
+      Hint h = step(Hint::HintType::XCheck, v1, other);
+      h.AddReason(v1, CellState::VCheck, mine);
+      return h;
+    }
+  }
+  // v1 is one of v2 and v3, so it goes with nothing both of them are excluded from (an
+  // item of v2's own category other than v2 is one v2 is apart from by itself).
+  const int cat1 = CategoryIndex(v1.category());
+  const int cat2 = CategoryIndex(v2.category());
+  const int cat3 = CategoryIndex(v3.category());
+  for (int d = 0; d < countCategory; ++d) {
+    if (d == cat1) continue;
+    for (int k = 0; k < countItem; ++k) {
+      const CategoryItem x = GetCategoryItem(d, k);
+      if (x == v2 || x == v3 || CodeOf(v1, x) != 0) continue;
+      const bool apart2 = d == cat2 || excluded(CodeOf(v2, x));
+      const bool apart3 = d == cat3 || excluded(CodeOf(v3, x));
+      if (!apart2 || !apart3) continue;
+      Hint h = step(Hint::HintType::XCheck, v1, x);
+      if (d != cat2) h.AddReason(v2, CellState::XCheck, x);
+      if (d != cat3) h.AddReason(v3, CellState::XCheck, x);
+      return h;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<LogicGrid::Hint> LogicGrid::GetClueHint(bool vonry) const {
@@ -212,7 +273,8 @@ std::optional<LogicGrid::Hint> LogicGrid::GetClueHint(bool vonry) const {
     auto candidate = ClueHintOf(i);
     if (!candidate) continue;
     if (!vonry || candidate->hint == Hint::HintType::VCheck) {
-      candidate->AddReason(clueList[static_cast<std::size_t>(i)], i + 1);
+      // The three-item clues give their reasons themselves.
+      if (candidate->reason.empty()) candidate->AddReason(clueList[static_cast<std::size_t>(i)], i + 1);
       return candidate;
     }
   }
@@ -350,6 +412,48 @@ std::optional<LogicGrid::Hint> LogicGrid::SerchInferHint() const {
       }
     }
   }
+  if (richClues) return ChainExclusionHint();
+  return std::nullopt;
+}
+
+int LogicGrid::PairCode(int a, int i, int b, int j) const noexcept {
+  const int n = countItem;
+  if (a < b) {
+    std::swap(a, b);
+    std::swap(i, j);
+  }
+  return Code(n * (countCategory - 1 - a) + i, n * b + j);
+}
+
+std::optional<LogicGrid::Hint> LogicGrid::ChainExclusionHint() const {
+  const int C = countCategory;
+  const int n = countItem;
+  for (int vcat = 0; vcat <= C - 2; ++vcat) {
+    for (int hcat = C - 1; hcat >= vcat + 1; --hcat) {
+      for (int vidx = 0; vidx < n; ++vidx) {
+        for (int hidx = 0; hidx < n; ++hidx) {
+          if (PairCode(hcat, hidx, vcat, vidx) != 0) continue;
+          for (int d = 0; d < C; ++d) {
+            if (d == vcat || d == hcat) continue;
+            for (int k = 0; k < n; ++k) {
+              // One side matched with item k of d, the other side excluded from it.
+              for (int side = 0; side < 2; ++side) {
+                const int mc = side == 0 ? vcat : hcat, mi = side == 0 ? vidx : hidx;
+                const int xc = side == 0 ? hcat : vcat, xi = side == 0 ? hidx : vidx;
+                if (PairCode(mc, mi, d, k) != 1) continue;
+                const int x = PairCode(xc, xi, d, k);
+                if (x != 2 && x != 3) continue;
+                Hint hint(Hint::HintType::XCheck, GetCategoryItem(vcat, vidx), GetCategoryItem(hcat, hidx));
+                hint.AddReason(GetCategoryItem(mc, mi), CellState::VCheck, GetCategoryItem(d, k));
+                hint.AddReason(GetCategoryItem(d, k), CellState::XCheck, GetCategoryItem(xc, xi));
+                return hint;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
   return std::nullopt;
 }
 
@@ -382,6 +486,18 @@ std::vector<LogicGrid::StepAction> LogicGrid::DoHint(const std::optional<Hint>& 
 int LogicGrid::TryClear() {
   ClearMarks();
   int count = 0;
+  if (richClues) {
+    // A three-item clue may only speak once the grid has moved on, so the clues are
+    // read again after every grid step.
+    for (;;) {
+      auto hint = GetClueHint(false);
+      if (!hint) hint = SerchInferHint();
+      if (!hint) break;
+      ExecHint(*hint);
+      ++count;
+    }
+    return IsClear() ? count : -1;
+  }
   while (auto hint = GetClueHint(false)) {
     ExecHint(*hint);
     ++count;

@@ -22,7 +22,8 @@ LogicGrid::LogicGrid(const JsonObject& data) {
       auto cat = categoryToCidx.find(item.category());
       return cat != categoryToCidx.end() && categoryItemToIidx.count(item) != 0;
     };
-    if (!on(clue.v1()) || !on(clue.v2()) || clue.v1().category() == clue.v2().category()) {
+    if (!on(clue.v1()) || !on(clue.v2()) || clue.v1().category() == clue.v2().category() ||
+        (clue.HasThreeItems() && !on(clue.v3()))) {
       throw Orvek::Utility::ArgumentOutOfRangeError(
           "LogicPuzzle : { clue[*] } item not on the board. : " + clue.ToString(),
           "LogicPuzzle : { clue[*] } not match.");

@@ -1,11 +1,13 @@
 #include "puzzle/puzzle_data.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "base/errors.h"
 #include "base/json/json_operation.h"
 #include "base/log.h"
+#include "puzzle/exact_solver.h"
 #include "puzzle/logic_grid.h"
 
 namespace LogicPuzzle {
@@ -48,6 +50,135 @@ Clue MakeClue(const LogicGrid& work, const GridPos& cell) {
   return Clue(v, Clue::Opecode::NotEqual, h);
 }
 
+// The draws stop one short of the last index; that bound is part of the published
+// order, so the same seed keeps giving the same clue order.
+void Shuffle(std::vector<Clue>& clues, IRandomizer& rnd) {
+  const int l = static_cast<int>(clues.size());
+  for (int k = 0; k < l; ++k) {
+    const std::size_t b = Drawn(rnd.Range(0, l - 1), clues.size());
+    if (b != static_cast<std::size_t>(k)) std::swap(clues[static_cast<std::size_t>(k)], clues[b]);
+  }
+}
+
+bool Unique(const AnswerMatrix& answer, const std::vector<Clue>& clues) {
+  ExactSolver solver(answer, clues);
+  return solver.Solve() == ExactSolver::Result::Unique;
+}
+
+bool SolvedByRules(const AnswerMatrix& answer, const std::vector<Clue>& clues) {
+  LogicGrid board(answer, clues);
+  return board.TryClear() >= 0;
+}
+
+int Draw(IRandomizer& rnd, int count) { return static_cast<int>(Drawn(rnd.Range(0, count), static_cast<std::size_t>(count))); }
+
+// A group other than g.
+int OtherGroup(IRandomizer& rnd, int n, int g) {
+  const int h = Draw(rnd, n - 1);
+  return h >= g ? h + 1 : h;
+}
+
+// A random clue that holds in the answer, of any kind a master level uses.
+Clue TrueClue(const AnswerMatrix& answer, IRandomizer& rnd) {
+  const int n = static_cast<int>(answer.size());
+  const int c = static_cast<int>(answer[0].size());
+  auto item = [&](int group, int cat) { return answer[static_cast<std::size_t>(group)][static_cast<std::size_t>(cat)]; };
+  const int g = Draw(rnd, n);
+  const int a = Draw(rnd, c);
+  int b = Draw(rnd, c - 1);
+  if (b >= a) ++b;
+  int third = Draw(rnd, c - 2);
+  for (int skip : {std::min(a, b), std::max(a, b)})
+    if (third >= skip) ++third;
+  const int kind = Draw(rnd, 10);
+  if (kind == 0) return Clue(item(g, a), Clue::Opecode::Equal, item(g, b));
+  if (kind <= 2 || (kind <= 4 && !item(g, b).category().numerically()))
+    return Clue(item(g, a), Clue::Opecode::NotEqual, item(OtherGroup(rnd, n, g), b));
+  if (kind <= 4) {
+    const CategoryItem partner = item(g, b);
+    const CategoryItem other = item(OtherGroup(rnd, n, g), b);
+    return Clue(item(g, a), partner.item() > other.item() ? Clue::Opecode::Greater : Clue::Opecode::Less, other);
+  }
+  if (kind <= 7) {
+    const CategoryItem yes = item(g, b);
+    const CategoryItem no = item(OtherGroup(rnd, n, g), third);
+    return Draw(rnd, 2) == 0 ? Clue(item(g, a), Clue::Opecode::EitherOr, yes, no)
+                             : Clue(item(g, a), Clue::Opecode::EitherOr, no, yes);
+  }
+  return Clue(item(g, a), Clue::Opecode::NeitherNor, item(OtherGroup(rnd, n, g), b),
+              item(OtherGroup(rnd, n, g), third));
+}
+
+bool HasBothRichKinds(const std::vector<Clue>& clues) {
+  bool either = false, neither = false;
+  for (const Clue& clue : clues) {
+    either = either || clue.op() == Clue::Opecode::EitherOr;
+    neither = neither || clue.op() == Clue::Opecode::NeitherNor;
+  }
+  return either && neither;
+}
+
+// Master clues: random true clues until the answer is unique, then every clue the
+// answer stays unique without dropped (the two-item ones tried first, so the richer
+// ones stay), which leaves a set where no clue can go. Kept when the rules solve it, both
+// three-item kinds are in it and it has at most `most` clues; otherwise another draw.
+std::vector<Clue> MasterClues(const AnswerMatrix& answer, std::size_t most, IRandomizer& rnd) {
+  constexpr int kAttempts = 400;
+  constexpr std::size_t kMostDrawn = 400;
+  std::vector<Clue> clues;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    clues.clear();
+    while (clues.size() < kMostDrawn && !(clues.size() >= 4 && Unique(answer, clues))) {
+      const Clue clue = TrueClue(answer, rnd);
+      if (std::find(clues.begin(), clues.end(), clue) == clues.end()) clues.push_back(clue);
+    }
+    // The trial order: the two-item clues in draw order reversed, then the others.
+    std::vector<std::size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t k = clues.size(); k-- > 0;)
+        if (clues[k].HasThreeItems() == (pass == 1)) order.push_back(k);
+    std::vector<bool> kept(clues.size(), true);
+    for (std::size_t k : order) {
+      kept[k] = false;
+      std::vector<Clue> rest;
+      for (std::size_t j = 0; j < clues.size(); ++j)
+        if (kept[j]) rest.push_back(clues[j]);
+      if (!Unique(answer, rest)) kept[k] = true;
+    }
+    std::vector<Clue> lean;
+    for (std::size_t j = 0; j < clues.size(); ++j)
+      if (kept[j]) lean.push_back(clues[j]);
+    if (lean.size() <= most && HasBothRichKinds(lean) && SolvedByRules(answer, lean)) return lean;
+    clues = std::move(lean);
+  }
+  // Not met in all those draws (never seen): the last lean set with its answer's
+  // matches added until the rules solve it, which keeps it playable.
+  Orvek::Utility::Log::Info("master clues: no lean set the rules solve");
+  for (std::size_t g = 0; g < answer.size() && !SolvedByRules(answer, clues); ++g)
+    for (std::size_t j = 1; j < answer[g].size(); ++j) clues.emplace_back(answer[g][0], Clue::Opecode::Equal, answer[g][j]);
+  return clues;
+}
+
+// The answer: for each drawn category, its drawn items in answer-group order.
+AnswerMatrix DrawAnswer(int c, int n, IRandomizer& rnd) {
+  AnswerMatrix answer(static_cast<std::size_t>(n), std::vector<CategoryItem>(static_cast<std::size_t>(c)));
+  std::vector<Category> categoryPool;
+  for (char16_t letter = u'A'; letter <= u'K'; ++letter) categoryPool.emplace_back(letter);
+  for (char16_t letter = u'a'; letter <= u'e'; ++letter) categoryPool.emplace_back(letter);
+  for (int j = 0; j < c; ++j) {
+    const std::size_t p = Drawn(rnd.Range(0, static_cast<int>(categoryPool.size())), categoryPool.size());
+    const Category category = categoryPool[p];
+    std::vector<int> itemPool{1, 2, 3, 4, 5, 6, 7};
+    for (int k = 0; k < n; ++k) {
+      const std::size_t q = Drawn(rnd.Range(0, static_cast<int>(itemPool.size())), itemPool.size());
+      answer[k][j] = CategoryItem(category, itemPool[q]);
+      itemPool.erase(itemPool.begin() + static_cast<std::ptrdiff_t>(q));
+    }
+    categoryPool.erase(categoryPool.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+  return answer;
+}
+
 }  // namespace
 
 LevelSize PuzzleSizeOfLevel(int level) { return LevelTable::At(level).size; }
@@ -60,20 +191,11 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
   const int n = countItem;
   if (c < 0 || n < 0) throw ArgumentOutOfRangeError("The size must not be negative.", c < 0 ? "countCategory" : "countItem");
 
-  answer_.assign(static_cast<std::size_t>(n), std::vector<CategoryItem>(static_cast<std::size_t>(c)));
-  std::vector<Category> categoryPool;
-  for (char16_t letter = u'A'; letter <= u'K'; ++letter) categoryPool.emplace_back(letter);
-  for (char16_t letter = u'a'; letter <= u'e'; ++letter) categoryPool.emplace_back(letter);
-  for (int j = 0; j < c; ++j) {
-    const std::size_t p = Drawn(rnd.Range(0, static_cast<int>(categoryPool.size())), categoryPool.size());
-    const Category category = categoryPool[p];
-    std::vector<int> itemPool{1, 2, 3, 4, 5, 6, 7};
-    for (int k = 0; k < n; ++k) {
-      const std::size_t q = Drawn(rnd.Range(0, static_cast<int>(itemPool.size())), itemPool.size());
-      answer_[k][j] = CategoryItem(category, itemPool[q]);
-      itemPool.erase(itemPool.begin() + static_cast<std::ptrdiff_t>(q));
-    }
-    categoryPool.erase(categoryPool.begin() + static_cast<std::ptrdiff_t>(p));
+  answer_ = DrawAnswer(c, n, rnd);
+  if (const LevelInfo* master = c >= 3 && n >= 2 ? LevelTable::MasterLevelOfSize({c, n}) : nullptr) {
+    clues_ = MasterClues(answer_, static_cast<std::size_t>(master->maxClues), rnd);
+    Shuffle(clues_, rnd);
+    return;
   }
 
   LogicGrid work(answer_, std::vector<Clue>{});
@@ -104,13 +226,7 @@ PuzzleData::PuzzleData(int countCategory, int countItem, IRandomizer& rnd) {
   const int count = work.CountClue();
   for (int i = 0; i < count; ++i) clues_.push_back(work.GetClue(i));
 
-  // The draws stop one short of the last index; that bound is part of the published
-  // order, so the same seed keeps giving the same clue order.
-  const int l = static_cast<int>(clues_.size());
-  for (int k = 0; k < l; ++k) {
-    const std::size_t b = Drawn(rnd.Range(0, l - 1), clues_.size());
-    if (b != static_cast<std::size_t>(k)) std::swap(clues_[static_cast<std::size_t>(k)], clues_[b]);
-  }
+  Shuffle(clues_, rnd);
 }
 
 PuzzleData::PuzzleData(const JsonValue& json) {

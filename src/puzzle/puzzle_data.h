@@ -26,7 +26,10 @@ class PuzzleData {
 
   // Generates a puzzle of countCategory categories with countItem items each. The
   // random source is borrowed for the call only. More than 16 categories or 7 items
-  // exhaust the pools and raise ArgumentOutOfRangeError.
+  // exhaust the pools and raise ArgumentOutOfRangeError. A size that only a master level
+  // of the level table has (LevelTable::MasterLevelOfSize) gets a master puzzle: clues of
+  // every kind, trimmed until none can go with the answer still unique, within the
+  // level's clue limit, solved by the rules; every other size the seeded construction.
   PuzzleData(int countCategory, int countItem, IRandomizer& rnd);
   PuzzleData(int countCategory, int countItem, IRandomizer&& rnd) : PuzzleData(countCategory, countItem, rnd) {}
 

@@ -34,28 +34,36 @@ std::string RefusalOf(F&& f) {
   return "";
 }
 
-// Every code, saved game and rating of earlier versions names these four.
-TEST(LevelTable, TheBuiltInTableIsTheFourSeededLevels) {
-  ASSERT_EQ(LevelTable::Count(), 4);
-  const std::vector<LevelSize> sizes{{3, 4}, {4, 4}, {5, 5}, {6, 5}};
-  for (int lv = 0; lv < 4; ++lv) {
+// Every code, saved game and rating of earlier versions names the first four; the master
+// levels follow, each of a size no seeded level has.
+TEST(LevelTable, TheBuiltInTableIsTheFourSeededLevelsThenTheMasterLevels) {
+  ASSERT_EQ(LevelTable::Count(), 6);
+  const std::vector<LevelSize> sizes{{3, 4}, {4, 4}, {5, 5}, {6, 5}, {5, 6}, {6, 6}};
+  for (int lv = 0; lv < 6; ++lv) {
     EXPECT_EQ(LevelTable::At(lv).size, sizes[static_cast<std::size_t>(lv)]) << lv;
     EXPECT_EQ(PuzzleSizeOfLevel(lv), sizes[static_cast<std::size_t>(lv)]) << lv;
     EXPECT_EQ(LevelTable::At(lv).nameId, "LV" + std::to_string(lv));
-    EXPECT_EQ(LevelTable::At(lv).starBounds, (std::array<int, 4>{50, 60, 70, 80}));
+    const bool master = lv >= 4;
+    EXPECT_EQ(LevelTable::At(lv).clues, master ? ClueSet::Master : ClueSet::Seeded) << lv;
+    EXPECT_EQ(LevelTable::MasterLevelOfSize(sizes[static_cast<std::size_t>(lv)]), master ? &LevelTable::At(lv) : nullptr);
+    if (!master) {
+      EXPECT_EQ(LevelTable::At(lv).starBounds, (std::array<int, 4>{50, 60, 70, 80}));
+    }
   }
-  EXPECT_EQ(LevelTable::RangeText(), "0 to 3");
-  EXPECT_EQ(LevelTable::SizesText(), "0: 3 x 4, 1: 4 x 4, 2: 5 x 5, 3: 6 x 5");
+  EXPECT_EQ(LevelTable::At(4).maxClues, 25);
+  EXPECT_EQ(LevelTable::At(5).maxClues, 32);
+  EXPECT_EQ(LevelTable::RangeText(), "0 to 5");
+  EXPECT_EQ(LevelTable::SizesText(), "0: 3 x 4, 1: 4 x 4, 2: 5 x 5, 3: 6 x 5, 4: 5 x 6, 5: 6 x 6");
   EXPECT_EQ(LevelTable::MinSize(), (LevelSize{3, 4}));
-  EXPECT_EQ(LevelTable::MaxSize(), (LevelSize{6, 5}));
+  EXPECT_EQ(LevelTable::MaxSize(), (LevelSize{6, 6}));
   EXPECT_EQ(LevelTable::Clamp(-2), 0);
-  EXPECT_EQ(LevelTable::Clamp(9), 3);
-  for (int lv : {-1, 4}) {
+  EXPECT_EQ(LevelTable::Clamp(9), 5);
+  for (int lv : {-1, 6}) {
     try {
       PuzzleSizeOfLevel(lv);
       ADD_FAILURE() << lv << " was accepted";
     } catch (const ArgumentOutOfRangeError& e) {
-      EXPECT_EQ(e.Message(), "The level must be 0 to 3.");
+      EXPECT_EQ(e.Message(), "The level must be 0 to 5.");
       EXPECT_EQ(e.ParamName(), "level");
     }
   }
@@ -75,14 +83,17 @@ TEST(LevelTable, RefusesATableBeyondWhatCodesRecordsAndTheGeneratorHold) {
       {"eight items (the generator's values)", with([](auto& t) { t[2].size.items = 8; })},
       {"bounds that fall", with([](auto& t) { std::swap(t[0].starBounds[1], t[0].starBounds[2]); })},
       {"no name", with([](auto& t) { t[0].nameId.clear(); })},
+      {"a master level without a clue limit", with([](auto& t) { t[4].maxClues = 0; })},
+      {"a master level the size of a seeded one", with([](auto& t) { t[4].size = t[3].size; })},
+      {"a master level of two categories", with([](auto& t) { t[4].size = {2, 6}; })},
   };
   for (const auto& [what, table] : bad) {
     SCOPED_TRACE(what);
     EXPECT_THROW(LevelTable::Check(table), ArgumentOutOfRangeError);
     EXPECT_THROW(LevelTable::ScopedOverride refused(table), ArgumentOutOfRangeError);
-    EXPECT_EQ(LevelTable::Count(), 4);  // the table in force stays
+    EXPECT_EQ(LevelTable::Count(), 6);  // the table in force stays
   }
-  EXPECT_NO_THROW(LevelTable::Check(with([](auto& t) { t.resize(10, LevelInfo(t[3])); })));
+  EXPECT_NO_THROW(LevelTable::Check(with([](auto& t) { t.resize(10, LevelInfo(t[5])); })));
   EXPECT_NO_THROW(LevelTable::Check(Testing::LongerLevels()));
 }
 
@@ -124,8 +135,8 @@ TEST(LevelTable, ALongerTableCarriesCodesBoundsAndRatingsWithIt) {
                        std::to_string(Difficulty::Rate(code.MakePuzzle(), lv).stars));
     }
   const std::string level4Code = PuzzleCode(4, 99).ToString();
-  EXPECT_EQ(PuzzleCode::Parse(level4Code), std::nullopt);
-  EXPECT_NE(GameRecordBounds::CheckRecord(JsonObject{{"level", JsonValue(4)}}), std::nullopt);
+  EXPECT_EQ(PuzzleCode::Parse(PuzzleCode(6, 99).ToString()), std::nullopt);
+  EXPECT_NE(GameRecordBounds::CheckRecord(JsonObject{{"level", JsonValue(6)}}), std::nullopt);
   {
     LevelTable::ScopedOverride longer(Testing::LongerLevels());
     ASSERT_EQ(LevelTable::Count(), 6);
@@ -186,8 +197,8 @@ TEST(LevelTable, ALongerTableCarriesCodesBoundsAndRatingsWithIt) {
       }
   }
   // The built-in table is back.
-  EXPECT_EQ(LevelTable::Count(), 4);
-  EXPECT_EQ(PuzzleCode::Parse(level4Code), std::nullopt);
+  EXPECT_EQ(LevelTable::Count(), 6);
+  EXPECT_EQ(PuzzleCode::Parse(level4Code), PuzzleCode(4, 99));
   EXPECT_EQ(GameRecordBounds::CheckRecord(RecordOf(3)), std::nullopt);
 }
 

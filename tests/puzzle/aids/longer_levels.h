@@ -9,7 +9,9 @@
 namespace LogicPuzzle::Testing {
 
 inline std::vector<LevelInfo> LongerLevels() {
-  std::vector<LevelInfo> levels = LevelTable::Builtin();
+  // The four seeded levels, then two more seeded ones in place of the built-in master
+  // levels, so a test sees levels that only this table has.
+  std::vector<LevelInfo> levels(LevelTable::Builtin().begin(), LevelTable::Builtin().begin() + 4);
   levels.push_back({{6, 5}, "LV4", {70, 75, 80, 85}});
   levels.push_back({{7, 6}, "LV5"});
   return levels;

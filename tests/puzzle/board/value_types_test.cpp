@@ -133,7 +133,8 @@ TEST(ClueTest, RejectsShortTextAndBadItemsFirstItemFirst) {
 TEST(ClueTest, OpecodeTableIsCheckedByValue) {
   EXPECT_EQ(Clue::OpecodeToString(Clue::Opecode::Unknown), "??");
   EXPECT_EQ(Clue::OpecodeToString(Clue::Opecode::Less), "<_");
-  EXPECT_THROW(Clue::OpecodeToString(static_cast<Clue::Opecode>(5)), IndexOutOfRangeError);
+  EXPECT_EQ(Clue::OpecodeToString(Clue::Opecode::NeitherNor), "!!");
+  EXPECT_THROW(Clue::OpecodeToString(static_cast<Clue::Opecode>(7)), IndexOutOfRangeError);
   EXPECT_THROW(Clue::OpecodeToString(static_cast<Clue::Opecode>(-1)), IndexOutOfRangeError);
 }
 

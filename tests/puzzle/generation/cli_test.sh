@@ -28,6 +28,21 @@ steps=$("$cli" solve --steps --resources "$res" "$tmp/g.json" | wc -l | tr -d ' 
 check "solve --steps prints one line per hint, then the count" $((solved + 1)) "$steps"
 check "same seed, same record" "$(cat "$tmp/g.json")" "$("$cli" generate --level 3 --seed 8 --format json)"
 
+# The master levels: unique, solved by the rules, both three-item clue kinds, and the
+# steps in the words of the clue in both languages.
+for level in 4 5; do
+  "$cli" generate --level $level --seed 2 >"$tmp/m$level.json"
+  check "master level $level: verify" unique "$("$cli" verify "$tmp/m$level.json")"
+  solved=$("$cli" solve "$tmp/m$level.json")
+  [ "$solved" -gt 0 ] 2>/dev/null || { echo "FAIL: master level $level: solve gave [$solved]"; fail=1; }
+  grep -q '"[A-Ka-e][1-7]||[A-Ka-e][1-7][A-Ka-e][1-7]"' "$tmp/m$level.json" || { echo "FAIL: master level $level: no either/or clue"; fail=1; }
+  grep -q '"[A-Ka-e][1-7]!![A-Ka-e][1-7][A-Ka-e][1-7]"' "$tmp/m$level.json" || { echo "FAIL: master level $level: no neither/nor clue"; fail=1; }
+  "$cli" solve --steps --lang en --resources "$res" "$tmp/m$level.json" | grep -q ' is either .* not both' ||
+    { echo "FAIL: master level $level: no English either/or step"; fail=1; }
+  "$cli" solve --steps --lang jp --resources "$res" "$tmp/m$level.json" | grep -q 'でもありません」' ||
+    { echo "FAIL: master level $level: no Japanese neither/nor step"; fail=1; }
+done
+
 check "verify two answers" multiple "$("$cli" verify "$rec/two_answers.json")"
 "$cli" verify "$rec/two_answers.json" >/dev/null
 check "verify multiple exit" 1 $?
@@ -78,7 +93,7 @@ bad() {  # description, lines expected on standard error (0: any), input text ("
   [ "$lines" -ge 1 ] || { echo "FAIL: $what: nothing on standard error"; fail=1; }
   [ "$want_lines" -eq 0 ] || check "$what: lines on standard error" "$want_lines" "$lines"
 }
-bad "level out of range" 0 - generate --level 4
+bad "level out of range" 0 - generate --level 6
 bad "no level" 0 - generate
 last=${code#"${code%?}"}
 if [ "$last" = Q ]; then typo="${code%?}R"; else typo="${code%?}Q"; fi

@@ -175,7 +175,9 @@ TEST(PuzzleGeneration, LevelSizes) {
   EXPECT_EQ(PuzzleSizeOfLevel(0).items, 4);
   EXPECT_EQ(PuzzleSizeOfLevel(3).categories, 6);
   EXPECT_EQ(PuzzleSizeOfLevel(3).items, 5);
-  EXPECT_THROW(PuzzleSizeOfLevel(4), Orvek::Utility::ArgumentOutOfRangeError);
+  EXPECT_EQ(PuzzleSizeOfLevel(5).categories, 6);
+  EXPECT_EQ(PuzzleSizeOfLevel(5).items, 6);
+  EXPECT_THROW(PuzzleSizeOfLevel(6), Orvek::Utility::ArgumentOutOfRangeError);
   EXPECT_THROW(PuzzleSizeOfLevel(-1), Orvek::Utility::ArgumentOutOfRangeError);
 }
 
