@@ -80,8 +80,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One frame of the real game at 1280x720 on the level-3 board while a tween plays (the
-// hint's pulsing cell under the hint card): step, layout and drawing.
-void BM_Level3TweenFrame(benchmark::State& state) {
+// hint's pulsing cell under the hint card): step, layout and drawing. Zoomed: the board
+// pinched to its largest cells first, so it draws clipped and larger.
+void Level3TweenFrame(benchmark::State& state, bool zoomed) {
   const auto dir = std::filesystem::temp_directory_path() / ("logicgrid_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   LogicPuzzle::LogicGrid board(3, LogicPuzzle::PuzzleData(6, 5, LogicPuzzle::RandomizerXorshift(11)));
@@ -98,13 +99,17 @@ void BM_Level3TweenFrame(benchmark::State& state) {
     Sdl::Host host(o);
     Templates::Load("Scenes/Main")->Instantiate();
     for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
+    if (zoomed) host.Pinch(400, 400, 3);
     host.PressKey("shift+h");
     for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
     for (auto _ : state) host.Frame(1.0f / 60);
   }
   std::filesystem::remove_all(dir);
 }
+void BM_Level3TweenFrame(benchmark::State& state) { Level3TweenFrame(state, false); }
+void BM_Level3ZoomedTweenFrame(benchmark::State& state) { Level3TweenFrame(state, true); }
 BENCHMARK(BM_Level3TweenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Level3ZoomedTweenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

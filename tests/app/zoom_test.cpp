@@ -1,0 +1,141 @@
+// The level-3 board through the real game, offscreen: fitted whole to a desktop window,
+// zoomed on a phone by a pinch and back by a key, the zoom kept across a new start, and
+// the header readable where the right-hand column is narrow.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace AppTest {
+namespace {
+
+constexpr const char* kLevel3 = APP_TEST_DATA "/level3_continue";
+
+struct Box {
+  float x = 0, y = 0, w = 0, h = 0;
+  float Right() const { return x + w; }
+  float Bottom() const { return y + h; }
+  bool Inside(const Box& o, float slack = 0.5f) const {
+    return x >= o.x - slack && y >= o.y - slack && Right() <= o.Right() + slack && Bottom() <= o.Bottom() + slack;
+  }
+};
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The game on a copy of the level-3 saved game, in a folder of its own that outlives
+// one run (a second run continues what the first saved).
+class Game {
+ public:
+  Game() {
+    std::filesystem::create_directories(dir_.path() / "data");
+    std::filesystem::copy_file(kLevel3, dir_.path() / "data" / "continue");
+  }
+  std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  // Runs a script ("OUT/" names this game's folder), then quits.
+  ::testing::AssertionResult Script(const std::string& window, const std::string& lang, std::string script) {
+    for (std::size_t at; (at = script.find("OUT/")) != std::string::npos;) script.replace(at, 4, File(""));
+    std::ofstream(File("script.txt")) << script << "quit\n";
+    const std::string command = std::string("'") + LOGICGRID_GAME + "' --ads off --data-dir '" + File("data") +
+                                "' --resources '" LOGICGRID_RESOURCES_DIR "' --lang " + lang + " --window " + window +
+                                " --script '" + File("script.txt") + "' >'" + File("log.txt") + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+      return ::testing::AssertionFailure() << command << "\n" << ReadText(File("log.txt"));
+    return ::testing::AssertionSuccess();
+  }
+  // A "rects" file by path below Main/Root/.
+  std::map<std::string, Box> Rects(const std::string& name) const {
+    std::map<std::string, Box> out;
+    std::istringstream in(ReadText(File(name)));
+    Box b;
+    std::string path;
+    while (in >> b.x >> b.y >> b.w >> b.h && std::getline(in >> std::ws, path)) {
+      if (path.rfind("Main/Root/", 0) == 0) path.erase(0, 10);
+      out.emplace(path, b);
+    }
+    return out;
+  }
+
+ private:
+  storage_test::TempDir dir_;
+};
+
+std::string Cell(const std::string& grid, int row, int column) {
+  return "InGame/Board/Viewport/Grid/" + grid + "/C" + std::to_string(row) + std::to_string(column);
+}
+
+// Every cell of the six-category board, by its rects path.
+std::vector<std::string> AllCells() {
+  std::vector<std::string> cells;
+  for (int v = 0; v < 5; ++v)
+    for (int h = v + 1; h <= 5; ++h)
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) cells.push_back(Cell("MT" + std::to_string(v) + std::to_string(h), r, c));
+  return cells;
+}
+
+TEST(ExpertBoard, ADesktopWindowShowsTheWholeBoardWithReadableCells) {
+  struct Case {
+    const char* window;
+    const char* lang;
+    float minCell;
+  };
+  for (const Case& c : {Case{"1280x720", "en", 22}, Case{"1366x768", "jp", 22}, Case{"1920x1080", "en", 32},
+                        Case{"1920x1080", "jp", 32}}) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.lang);
+    Game game;
+    ASSERT_TRUE(game.Script(c.window, c.lang, "frames 20\nrects OUT/rects.txt\n"));
+    const auto rects = game.Rects("rects.txt");
+    const Box view = rects.at("InGame/Board/Viewport");
+    for (const std::string& cell : AllCells()) {
+      ASSERT_TRUE(rects.count(cell)) << cell;
+      const Box b = rects.at(cell);
+      EXPECT_TRUE(b.Inside(view)) << cell << " at " << b.x << ", " << b.y;
+      EXPECT_GE(b.w, c.minCell) << cell;
+    }
+    // The clock and the level's name side by side, not over each other.
+    const Box title = rects.at("InGame/Header/Title"), time = rects.at("InGame/Header/Time");
+    EXPECT_LE(title.Right(), time.x + 0.5f);
+  }
+}
+
+TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
+  Game game;
+  ASSERT_TRUE(game.Script("360x740", "en",
+                          "frames 20\nrects OUT/fitted.txt\npinch 180 300 2\nframes 5\nrects OUT/zoomed.txt\n"
+                          "pinch 180 300 0.5\nframes 5\nrects OUT/back.txt\npinch 180 300 2\nframes 5\n"));
+  const std::string probe = Cell("MT05", 0, 0);
+  const auto fitted = game.Rects("fitted.txt"), zoomed = game.Rects("zoomed.txt"), back = game.Rects("back.txt");
+  const float cell = fitted.at(probe).w;
+  // Every cell still on the screen is at least 44 px wide, twice its fitted width.
+  for (const auto& [path, box] : zoomed)
+    if (path.rfind("InGame/Board/Viewport/Grid/MT", 0) == 0 && path.size() == probe.size()) {
+      EXPECT_GE(box.w, 44) << path;
+      EXPECT_NEAR(box.w, 2 * cell, 1.5f) << path;
+    }
+  EXPECT_NEAR(back.at(probe).w, cell, 0.05f) << "closing the fingers fits the board again";
+  EXPECT_FALSE(std::filesystem::exists(game.File("data/continue.view.bad")));
+
+  // The game quit zoomed; the next start opens it zoomed as it was.
+  ASSERT_TRUE(game.Script("360x740", "en", "frames 20\nrects OUT/again.txt\n"));
+  EXPECT_NEAR(game.Rects("again.txt").at(probe).w, 2 * cell, 1.5f);
+  EXPECT_EQ(ReadText(game.File("data/continue")).find("zoom"), std::string::npos);
+
+  // Ctrl+0 fits it again.
+  ASSERT_TRUE(game.Script("360x740", "en", "frames 5\nkey ctrl+0\nrects OUT/fit.txt\n"));
+  EXPECT_NEAR(game.Rects("fit.txt").at(probe).w, cell, 0.05f);
+}
+
+}  // namespace
+}  // namespace AppTest
