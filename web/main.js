@@ -43,6 +43,9 @@
 
   const params = new URLSearchParams(location.search);
   const lang = params.get('lang');
+  // A link to a puzzle: ?code=2-ABCD2345 or #code=2-ABCD2345.
+  const hashCode = () => new URLSearchParams(location.hash.slice(1)).get('code') || '';
+  let linkCode = (params.get('code') || hashCode()).slice(0, 64);
   const worker = 'serviceWorker' in navigator && location.protocol !== 'file:' ? navigator.serviceWorker : null;
 
   function devicePixels() {
@@ -109,6 +112,30 @@
     Module._web_resize(w, h);
     started = true;
     listen();
+    openLink();
+    // A #code= link followed while the game runs.
+    window.addEventListener('hashchange', () => {
+      linkCode = hashCode().slice(0, 64);
+      openLink();
+    });
+  }
+
+  // A link's code goes to the game as a paste over the board, which opens "Enter a
+  // code" with it typed in: Play opens the puzzle, over a game in progress too (the
+  // player chooses), and back keeps the game. Not over the first start's how-to-play.
+  function openLink() {
+    if (!linkCode) return;
+    // A reload, or the link kept as the installed app's start, does not ask again.
+    const url = new URL(location.href);
+    url.searchParams.delete('code');
+    url.hash = '';
+    history.replaceState(history.state, '', url);
+    if (!shown('Main/Root/InGame') || shown('Main/Root/HowToPlay') || shown(BACK_MENU)) {
+      setTimeout(openLink, 300);
+      return;
+    }
+    Module.ccall('web_paste', null, ['string'], [linkCode]);
+    linkCode = '';
   }
 
   function listen() {
@@ -197,15 +224,23 @@
   const shown = (p) => Module.ccall('web_shown', 'number', ['string'], [p]) === 1;
   let pushed = !!(history.state && history.state.logicgrid); // a reload stays on it
   let backMenu = 0, backPending = 0; // backMenu: the watch while that menu is open
+  let pushedAt = location.href;
   const push = () => {
     if (pushed) return;
     history.pushState({ logicgrid: true }, '');
     pushed = true;
+    pushedAt = location.href;
   };
   function listenBack() {
     push();
-    window.addEventListener('popstate', () => {
-      pushed = false;
+    window.addEventListener('popstate', (e) => {
+      // A #code= link followed is a new entry, not back (hashchange opens it).
+      if (location.href !== pushedAt) {
+        pushed = false;
+        setTimeout(push, 0);
+        return;
+      }
+      pushed = !!(e.state && e.state.logicgrid);
       const before = shown(BACK_MENU);
       Module._web_back();
       // What the back did shows within the game's next frames.

@@ -2,6 +2,9 @@
 // while nothing changes, moves kept without the page being hidden, back leaving the
 // board, a link's code. Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { GRID, countPixels, drawnRect, openGame, red, settle, startSite } from './browser.mjs';
 
@@ -9,6 +12,9 @@ const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, h
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
 const CLOCK = 'Main/Root/InGame/Header/Time';
 const MENU_ITEM = 'Main/Root/NewGame/Panel/Levels23/Level3';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const cli = process.env.LOGICGRID_WASM_CLI || path.join(here, '../../build-web/bin/logicgrid-cli.js');
 
 let site, origin, page;
 
@@ -127,4 +133,27 @@ test('back twice from the bare board leaves it; back from a menu opened otherwis
   await page.goBack();
   await settle(500);
   assert.equal(page.url(), before, 'the second back left the game');
+});
+
+test('a link\'s code opens exactly the puzzle the tool generates for it, after asking', {
+  skip: !fs.existsSync(cli) && 'no puzzle tool built for node (scripts/web.sh test builds it)',
+}, async () => {
+  const record = (text) => {
+    const r = JSON.parse(text);
+    return { level: r.level, mtx: r.mtx, clue: r.clue };
+  };
+  for (const [link, code] of [['?lang=en&code=2-222224F4', '2-222224F4'], ['?lang=en#code=1-2222227P', '1-2222227P']]) {
+    await openGame(page, origin + '/' + link);
+    // Over the game in progress the code dialog asks, with the code typed in.
+    await page.waitForFunction(() => Module.ccall('web_shown', 'number', ['string'], ['Main/Root/EnterCode']) === 1,
+      { polling: 100, timeout: 5000 });
+    await settle(800);
+    assert.ok(!page.url().includes('code='), 'the code leaves the address: a reload does not ask again');
+    await tap('Main/Root/EnterCode/Panel/Play', 1500);
+    assert.equal(await rect('Main/Root/EnterCode/Panel/Play'), null, 'Play closed the dialog');
+    const generated = execFileSync('node', ['--no-experimental-fetch', cli, 'generate', '--code', code], { encoding: 'utf8' });
+    const kept = await stored();
+    assert.ok(kept, 'the new game is stored');
+    assert.deepEqual(record(kept), record(generated), link + ' opened ' + code);
+  }
 });
