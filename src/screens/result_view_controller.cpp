@@ -8,6 +8,7 @@
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "engine/ui_layout.h"
 #include "puzzle/level_table.h"
 #include "screens/binding_color.h"
 #include "screens/binding_color_asset.h"
@@ -96,6 +97,9 @@ void ResultViewController::ShowHintsUsed(GameObject& bestLine, const Orvek::Util
       binding->color.asset = Orvek::BindingColorAsset::Load("Data/Themes/SubtleText");
       binding->OnBinding();
     }
+    // Smaller, and as tall as its words (it may wrap on a narrow window).
+    if (auto* label = line->GetComponent<TextLabel>()) label->SetFontSize(32);
+    if (auto* element = line->GetComponent<Orvek::Platform::LayoutElement>()) element->SetPreferredHeight(-1);
   }
   const std::string text = n == 0   ? Orvek::TextData::Text("RESULT_HINTS_NONE")
                            : n == 1 ? Orvek::TextData::Text("RESULT_HINTS_ONE")
