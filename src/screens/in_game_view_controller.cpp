@@ -19,6 +19,7 @@
 #include "puzzle/puzzle_data.h"
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/binding_color.h"
+#include "screens/board_accessibility.h"
 #include "screens/board_input.h"
 #include "screens/board_view.h"
 #include "screens/board_zoom_record.h"
@@ -217,6 +218,7 @@ void InGameViewController::Setup(std::shared_ptr<LogicGrid> lg) {
 
   input_ = std::make_unique<BoardInput>(*this);
   input_->Build();
+  BoardAccessibility::Attach(*this);
   view_->DrawMarkedSubGrids(*logicGrid, MarkStyle());
   ClearCheck();
 }

@@ -10,6 +10,7 @@
 #include "framework/view_controller_manager.h"
 #include "platform/ads.h"
 #include "screens/binding_color.h"
+#include "screens/screen_accessibility.h"
 #include "screens/stretched_image.h"
 
 namespace LogicPuzzle {
@@ -158,6 +159,7 @@ void KeyFocus::ScrollPage(int pages, bool toEnd) {
 void KeyFocus::OnFrame() {
   namespace Key = Platform::KeyCode;
   if (!Live()) return;
+  DescribeDialog(*Object(), Focused());
   auto down = [](int code) { return Platform::Keys::WentDown(code); };
   const bool next = down(Key::Tab), back = down(Key::Tab | Key::Shift);
   const int dx = down(Key::Right) - down(Key::Left);

@@ -8,6 +8,7 @@
 #include "engine/ui_graphics.h"
 #include "screens/binding_color.h"
 #include "screens/binding_color_asset.h"
+#include "screens/screen_accessibility.h"
 #include "screens/stretched_image.h"
 #include "storage/text_data.h"
 
@@ -38,6 +39,7 @@ bool Tooltip::Shown() const {
 }
 
 void Tooltip::OnFirstFrame() {
+  NameButton(*Object(), Orvek::TextData::Text(text));
   if (auto* button = GetComponent<Platform::Button>())
     button->onClick.AddListener([self = Platform::Ref<Tooltip>(this)] {
       if (Tooltip* t = self.Get()) {
