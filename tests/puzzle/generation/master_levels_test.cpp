@@ -173,10 +173,26 @@ TEST(MasterClue, RulesOfTheNewKinds) {
     // A match on either cell goes against the clue.
     EXPECT_EQ(b.getMissClueNo(cell(b, "A1", "B2"), LogicGrid::CellState::VCheck), 0);
     EXPECT_EQ(b.getMissClueNo(cell(b, "A1", "B2"), LogicGrid::CellState::XCheck), -1);
+    b.SetCellState(cell(b, "A1", "C3"), LogicGrid::CellState::VCheck);
+    const auto conflicts = ConflictCheck::Find(b);
+    EXPECT_TRUE(std::any_of(conflicts.begin(), conflicts.end(), [&](const ConflictCheck::Conflict& c) {
+      return c.kind == ConflictCheck::Conflict::Kind::Clue && c.clue == 0 && c.cells.size() == 1 &&
+             c.cells[0] == cell(b, "A1", "C3");
+    }));
   }
   {
     // Either ... or: first the two it names apart, then, once one side is out, the other.
     LogicGrid b = SmallBoard({Clue("A1||B1C2")});
+    {
+      // A match of the two it keeps apart goes against it.
+      LogicGrid apart = SmallBoard({Clue("A1||B1C2")});
+      apart.SetCellState(cell(apart, "B1", "C2"), LogicGrid::CellState::VCheck);
+      EXPECT_EQ(apart.getMissClueNo(cell(apart, "B1", "C2"), LogicGrid::CellState::VCheck), 0);
+      const auto found = ConflictCheck::Find(apart);
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const ConflictCheck::Conflict& c) {
+        return c.kind == ConflictCheck::Conflict::Kind::Clue && c.clue == 0;
+      }));
+    }
     auto h = b.GetClueHint(false);
     ASSERT_TRUE(h);
     EXPECT_EQ(h->hint, LogicGrid::Hint::HintType::XCheck);
