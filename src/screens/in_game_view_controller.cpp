@@ -68,6 +68,11 @@ std::string Str(int i) { return std::to_string(i); }
 // The clock's low 32 bits, as RandomizerXorshift() takes them, kept so the puzzle has a code.
 std::uint32_t ClockSeed() { return static_cast<std::uint32_t>(Platform::LocalTicks()); }
 
+// A hint's move, whatever its words: the same hint asked for again has the same key.
+std::string HintKey(const LogicGrid::Hint& hint) {
+  return std::to_string(static_cast<int>(hint.hint)) + ":" + hint.ci1.ToString() + ":" + hint.ci2.ToString();
+}
+
 std::string StringArg(const std::optional<JsonObject>& args, std::string_view key) {
   const JsonValue* v = args ? args->Find(key) : nullptr;
   return v && v->IsString() ? v->AsString() : std::string();
@@ -130,16 +135,11 @@ void InGameViewController::NotificationStackEntry() {
     if (firstStart && manager) manager->PushChildViewController("HowToPlay");
     continued = board != nullptr;
     if (!board) BoardZoomRecord::SetAside(kContinueFile, !firstStart);
-    if (board) {
-      const JsonObject side = SavedGame::RestoreSide(kContinueFile, *board);
-      if (const JsonValue* n = side.Find(kHintsKey); n && n->IsInteger())
-        hintsUsed_ = std::max(0, JsonOperation::objectToInt(*n, 0));
-    }
+    if (board) TakeHintsUsed(SavedGame::RestoreSide(kContinueFile, *board));
   } else if (data && data->IsObject()) {
     board = SavedGame::FromRecord(data->AsObject(), nullptr);
     // A restart carries the hints the game had used.
-    if (const JsonValue* n = board ? args->Find(kHintsKey) : nullptr; n && n->IsInteger())
-      hintsUsed_ = std::max(0, JsonOperation::objectToInt(*n, 0));
+    if (board) TakeHintsUsed(*args);
   }
   if (!board) {
     // A level the table does not have (an old link, a hand-made argument) plays its nearest.
@@ -386,7 +386,7 @@ void InGameViewController::AskHint(HintPresenter::Input input) {
   if (AdFlow::LimitsHints()) SetHintCount(hintCount - 1);
   if (input_) input_->EndStroke();
   // Declined and asked again on an unchanged board, the same hint is not a second one.
-  std::string seen = hint->ToReadableString();
+  std::string seen = HintKey(*hint);
   if (std::find(seenHints_.begin(), seenHints_.end(), seen) == seenHints_.end()) {
     seenHints_.push_back(std::move(seen));
     ++hintsUsed_;
@@ -475,12 +475,26 @@ void InGameViewController::Restart() {
   JsonObject record = logicGrid->SerializeDictionary();
   record.Remove("undo");
   record.Remove("time");
-  JsonObject args{{"data", JsonValue(std::move(record))}, {kHintsKey, JsonValue(hintsUsed_)}};
+  JsonObject args{{"data", JsonValue(std::move(record))}};
+  for (const auto& [key, value] : SideRecord()) args.Add(key, value);
   if (aids_ && !aids_->Code().empty()) args.Add("code", JsonValue(aids_->Code()));
   if (manager) manager->SwapChildViewController(this, "InGame", std::move(args));
 }
 
-JsonObject InGameViewController::SideRecord() const { return JsonObject{{kHintsKey, JsonValue(hintsUsed_)}}; }
+JsonObject InGameViewController::SideRecord() const {
+  Orvek::Utility::JsonArray seen;
+  for (const std::string& key : seenHints_) seen.Add(JsonValue(key));
+  return JsonObject{{kHintsKey, JsonValue(hintsUsed_)}, {kSeenHintsKey, JsonValue(seen)}};
+}
+
+void InGameViewController::TakeHintsUsed(const JsonObject& from) {
+  if (const JsonValue* n = from.Find(kHintsKey); n && n->IsInteger())
+    hintsUsed_ = std::max(0, JsonOperation::objectToInt(*n, 0));
+  seenHints_.clear();
+  if (const JsonValue* seen = from.Find(kSeenHintsKey); seen && seen->IsArray())
+    for (std::size_t i = 0; i < seen->AsArray().Count(); ++i)
+      if (const JsonValue& key = seen->AsArray()[i]; key.IsString()) seenHints_.push_back(key.AsString());
+}
 
 bool InGameViewController::OnResult(Orvek::ViewController* /*from*/, const JsonValue& value) {
   if (!value.IsString()) return false;

@@ -187,8 +187,9 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
 
   // The saved game's file name in the private folder.
   static constexpr const char* kContinueFile = "continue";
-  // The side file's key for HintsUsed.
+  // The side file's keys for HintsUsed and the hints it counted (restart arguments too).
   static constexpr const char* kHintsKey = "hints";
+  static constexpr const char* kSeenHintsKey = "seenHints";
 
  protected:
   void OnFrame() override;
@@ -202,7 +203,7 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   std::unique_ptr<BoardInput> input_;
   std::unique_ptr<HintPresenter> hints_;
   std::int32_t hintsUsed_ = 0;
-  // The hints this screen has shown (as text), so one shown again counts once.
+  // The hints this game has shown (by their moves), so one shown again counts once.
   std::vector<std::string> seenHints_;
 
   std::shared_ptr<LogicGrid> RestoreSaved(bool& firstStart) const;
@@ -212,8 +213,10 @@ class InGameViewController : public Orvek::TweenViewController, public AdFlowScr
   void SwapForRecord(Orvek::Utility::JsonObject record, const std::string& code = {}, bool fresh = false);
   // The same puzzle from no marks and a clock at zero, keeping the hints used.
   void Restart();
-  // What the game adds beside its record in the saved game's side file.
+  // What the game adds beside its record in the saved game's side file: the hints used
+  // and which they were; TakeHintsUsed reads them back (from there or a restart's arguments).
   Orvek::Utility::JsonObject SideRecord() const;
+  void TakeHintsUsed(const Orvek::Utility::JsonObject& from);
 };
 
 }  // namespace LogicPuzzle

@@ -220,6 +220,7 @@ TEST_F(HintCardTest, HintsUsedSurvivePauseContinueAndRestart) {
   const JsonValue written = Orvek::Platform::ReadJson(ReadFile(side));
   ASSERT_TRUE(written.IsObject());
   EXPECT_EQ(JsonOperation::objectToInt(written.AsObject().At("hints"), 0), 2);
+  EXPECT_EQ(written.AsObject().At("seenHints").AsArray().Count(), 2u);
   EXPECT_EQ(Orvek::Platform::ReadJson(ReadContinue()).AsObject().Keys(),
             (std::vector<std::string>{"level", "mtx", "clue", "undo", "time"}))
       << "the record keeps its five keys";
@@ -228,6 +229,10 @@ TEST_F(HintCardTest, HintsUsedSurvivePauseContinueAndRestart) {
   Start();
   EXPECT_EQ(Game()->HintsUsed(), 2);
   EXPECT_EQ(Board(), record);
+  // The hint declined before the pause, asked again, is still the same one.
+  Press('h' | Key::Shift);
+  Press(27);
+  EXPECT_EQ(Game()->HintsUsed(), 2);
 
   // A restart does not unlearn them.
   ASSERT_TRUE(Game()->OnResult(nullptr, JsonValue("Restart")));
@@ -236,6 +241,10 @@ TEST_F(HintCardTest, HintsUsedSurvivePauseContinueAndRestart) {
   ASSERT_TRUE(TapCard("Panel/Buttons/Yes"));
   Settle();
   EXPECT_TRUE(Game()->logicGrid->History().empty());
+  EXPECT_EQ(Game()->HintsUsed(), 2);
+  // From no marks the first hint is the first one again.
+  Press('h' | Key::Shift);
+  Press(27);
   EXPECT_EQ(Game()->HintsUsed(), 2);
   Stop();
 
