@@ -128,6 +128,7 @@ std::vector<Clue> MasterClues(const AnswerMatrix& answer, std::size_t most, IRan
   std::vector<Clue> clues;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     clues.clear();
+    // No board of a master level is fixed by fewer than four clues: no search before.
     while (clues.size() < kMostDrawn && !(clues.size() >= 4 && Unique(answer, clues))) {
       const Clue clue = TrueClue(answer, rnd);
       if (std::find(clues.begin(), clues.end(), clue) == clues.end()) clues.push_back(clue);
@@ -149,11 +150,11 @@ std::vector<Clue> MasterClues(const AnswerMatrix& answer, std::size_t most, IRan
     for (std::size_t j = 0; j < clues.size(); ++j)
       if (kept[j]) lean.push_back(clues[j]);
     if (lean.size() <= most && HasBothRichKinds(lean) && SolvedByRules(answer, lean)) return lean;
-    clues = std::move(lean);
+    if (attempt + 1 == kAttempts) clues = std::move(lean);
   }
   // Not met in all those draws (never seen): the last lean set with its answer's
   // matches added until the rules solve it, which keeps it playable.
-  Orvek::Utility::Log::Info("master clues: no lean set the rules solve");
+  Orvek::Utility::Log::Warning("master clues: no lean set the rules solve");
   for (std::size_t g = 0; g < answer.size() && !SolvedByRules(answer, clues); ++g)
     for (std::size_t j = 1; j < answer[g].size(); ++j) clues.emplace_back(answer[g][0], Clue::Opecode::Equal, answer[g][j]);
   return clues;
