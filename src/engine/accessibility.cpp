@@ -6,6 +6,7 @@
 #include "base/json/json_operation.h"
 #include "base/json/json_value.h"
 #include "engine/ui_event_system.h"
+#include "platform/settings.h"
 #include "engine/ui_graphics.h"
 
 namespace Orvek::Platform {
@@ -19,6 +20,7 @@ struct State {
   std::vector<std::string> announcements;
   Ref<GameObject> focus;
   std::uint64_t revision = 1;
+  bool systemReducesMotion = false;
 };
 
 State& Shared() {
@@ -68,6 +70,9 @@ class Walk {
       node.row = own->Row();
       node.column = own->Column();
       if (node.name.empty() && IsLeaf(own->Role())) CollectText(object, node.name);
+      if (const auto* button = object.GetComponent<Button>();
+          own->Role() == AccessibleRole::Button && node.state.empty() && button && !button->IsInteractable())
+        node.state = "disabled";
       here = Add(std::move(node));
       if (IsLeaf(own->Role())) return;
     } else if (const auto* button = object.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
@@ -233,6 +238,19 @@ std::string PlainText(std::string_view marked) {
     out += c;
   }
   return out;
+}
+
+bool ReducedMotion() {
+  if (Settings::HasKey(kReduceMotionOption)) return Settings::GetInt(kReduceMotionOption, 0) != 0;
+  return Shared().systemReducesMotion;
+}
+
+void SetSystemReducesMotion(bool reduce) noexcept { Shared().systemReducesMotion = reduce; }
+bool SystemReducesMotion() noexcept { return Shared().systemReducesMotion; }
+
+void SetPlayerReducesMotion(std::optional<bool> reduce) {
+  if (reduce) Settings::SetInt(kReduceMotionOption, *reduce ? 1 : 0);
+  else Settings::DeleteKey(kReduceMotionOption);
 }
 
 void Reset() {

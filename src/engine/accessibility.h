@@ -11,9 +11,10 @@
 // The browser backend mirrors it in the page; the desktop backend ignores it for now.
 //
 // Ownership: an Accessible is a component of its object. The focus is held by Ref, so
-// a destroyed object is never focused. The announcements and the revision are the
-// process's, main thread only.
+// a destroyed object is never focused. The announcements, the revision and the system's
+// motion preference are the process's, main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,16 @@ std::string DescriptionJson(const std::vector<AccessibleNode>& nodes, const std:
 
 // A label's text as a reader says it: the markup tags gone, lines joined by spaces.
 std::string PlainText(std::string_view marked);
+
+// Motion: whether transitions and pulses go at once (their end shown, a pulse held)
+// rather than play. The stored setting "ReduceMotion" is the player's (1 at once, 0
+// played); without it the system's preference holds, which a backend reports.
+constexpr const char* kReduceMotionOption = "ReduceMotion";
+bool ReducedMotion();
+void SetSystemReducesMotion(bool reduce) noexcept;
+bool SystemReducesMotion() noexcept;
+// The player's choice, stored; none forgets it, so the system's holds again.
+void SetPlayerReducesMotion(std::optional<bool> reduce);
 
 // Empties the announcements and the focus (between tests).
 void Reset();

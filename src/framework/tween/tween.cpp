@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "engine/accessibility.h"
 
 namespace Orvek {
 
@@ -139,12 +140,36 @@ void Tween::OnFirstFrame() {
   if (isStartAndPlay) Apply(0.0f);
 }
 
+void Tween::ExecReduced() {
+  switch (style) {
+    case Style::Once:
+      SetEnabled(false);
+      crntTime = 0.0f;
+      Apply(GetEasing(1.0f));
+      Finished();
+      break;
+    case Style::PingPong:
+      // There and back: where it started.
+      SetEnabled(false);
+      crntTime = 0.0f;
+      timeDelta = 1.0f;
+      Apply(GetEasing(0.0f));
+      Finished();
+      break;
+    default:
+      // A loop or a pulse holds its end, still playing, with no frame to ask for.
+      Apply(GetEasing(1.0f));
+      break;
+  }
+}
+
 void Tween::OnFrame() {
   const float dt = ignoreTimeScale ? Platform::FrameTime::UnscaledDelta() : Platform::FrameTime::Delta();
   ExecPlay(std::min(dt, FRAMERATE_LIMIT), false);
   // A tween still playing moves on next frame, even where this frame showed no change
   // (an idle backend may not sleep now); its delay asks for its own wake.
-  if (Enabled() && (crntTime >= startDelay || timeDelta <= 0.0f)) Platform::Wake::Within(0);
+  if (Enabled() && (crntTime >= startDelay || timeDelta <= 0.0f) && !Platform::Accessibility::ReducedMotion())
+    Platform::Wake::Within(0);
 }
 
 void Tween::EnsureCaptured() {
@@ -192,6 +217,10 @@ void Tween::DestroySelf() { GameObject::Destroy(Object()); }
 void Tween::ExecSetup() { Apply(0.0f); }
 
 void Tween::ExecPlay(float time, bool forceUpdate) {
+  if (Platform::Accessibility::ReducedMotion()) {
+    ExecReduced();
+    return;
+  }
   if (style == Style::SyncLoop || style == Style::SyncPingPongLoop) {
     // The real-time clock keeps every tween of one duration in phase.
     float k = 1.0f;

@@ -5,7 +5,8 @@
 // A tween plays exactly while its component is enabled: the engine steps it only
 // then, so Play, Pause and Stop enable and disable the component. Tweens carry a
 // label; screens start and query every tween of one label on an object tree at once,
-// which is how screen transitions are animated.
+// which is how screen transitions are animated. Where motion is reduced (the player's
+// setting or the system's, engine/accessibility.h) every tween shows its end at once.
 //
 // Ownership: a tween belongs to its scene object. Main thread only.
 #include <string>
@@ -121,6 +122,8 @@ class Tween : public Platform::Component {
   bool isStartAndPlay = false;
 
   void EnsureCaptured();
+  // Reduced motion (engine/accessibility.h): the end at once; a loop holds it.
+  void ExecReduced();
   // Every value reaches the kind through here, so the target is always found first.
   void Apply(float par);
   void Finished();
