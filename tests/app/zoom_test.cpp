@@ -1,6 +1,7 @@
 // The level-3 board through the real game, offscreen: fitted whole to a desktop window,
-// zoomed on a phone by a pinch and back by a key, the zoom kept across a new start, and
-// the header readable where the right-hand column is narrow.
+// zoomed on a phone by a pinch and back by a key, the zoom kept across a new start, the
+// header readable where the right-hand column is narrow, and its result inside short
+// windows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,8 @@ namespace AppTest {
 namespace {
 
 constexpr const char* kLevel3 = APP_TEST_DATA "/level3_continue";
+// The same game solved (by hints, at 1280x720): it opens on its result.
+constexpr const char* kLevel3Solved = APP_TEST_DATA "/level3_solved";
 
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;
@@ -37,9 +40,9 @@ std::string ReadText(const std::filesystem::path& file) {
 // one run (a second run continues what the first saved).
 class Game {
  public:
-  Game() {
+  explicit Game(const char* record = kLevel3) {
     std::filesystem::create_directories(dir_.path() / "data");
-    std::filesystem::copy_file(kLevel3, dir_.path() / "data" / "continue");
+    std::filesystem::copy_file(record, dir_.path() / "data" / "continue");
   }
   std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
 
@@ -135,6 +138,30 @@ TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
   // Ctrl+0 fits it again.
   ASSERT_TRUE(game.Script("360x740", "en", "frames 5\nkey ctrl+0\nrects OUT/fit.txt\n"));
   EXPECT_NEAR(game.Rects("fit.txt").at(probe).w, cell, 0.05f);
+}
+
+TEST(ExpertBoard, TheResultOfAnExpertGameFitsShortWindowsAndItsButtonAFinger) {
+  struct Case {
+    const char* window;
+    const char* lang;
+  };
+  for (const Case& c : {Case{"1280x720", "en"}, Case{"1280x720", "jp"}, Case{"1366x768", "jp"}, Case{"800x600", "en"},
+                        Case{"360x740", "jp"}}) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.lang);
+    Game game(kLevel3Solved);
+    ASSERT_TRUE(game.Script(c.window, c.lang, "frames 40\nrects OUT/rects.txt\n"));
+    const auto rects = game.Rects("rects.txt");
+    ASSERT_TRUE(rects.count("Result/Panel"));
+    const Box window = rects.at("Result"), panel = rects.at("Result/Panel"), ok = rects.at("Result/Panel/OK");
+    EXPECT_TRUE(panel.Inside(window)) << panel.y << " + " << panel.h;
+    EXPECT_GE(ok.h, 44);
+    EXPECT_GE(ok.w, 44);
+    // Every answer chip inside the panel.
+    for (const auto& [path, box] : rects)
+      if (path.rfind("Result/Panel/Table/", 0) == 0) {
+        EXPECT_TRUE(box.Inside(panel)) << path;
+      }
+  }
 }
 
 }  // namespace
