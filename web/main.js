@@ -87,7 +87,8 @@
     },
     onRuntimeInitialized() {
       mark('runtime');
-      Promise.all([fontsReady, Module.webLibrary.preloadSprites('Sprites')]).then(start, (e) => fail(String(e), true));
+      Promise.all([fontsReady, Module.webLibrary.preloadSprites('Sprites'), claimStorage()])
+        .then(start, (e) => fail(String(e), true));
     },
   };
 
@@ -100,6 +101,48 @@
     return Promise.all([document.fonts.load('16px ' + faces, sample), document.fonts.load('bold 16px ' + faces, sample)])
       .catch(() => {});
   })();
+
+  // One tab keeps the game: the first holds a lock for its life, and a second one opened
+  // meanwhile plays without writing (two writers would undo each other's moves).
+  function claimStorage() {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve();
+    return new Promise((resolve) => {
+      navigator.locks.request('logicgrid-storage', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          Module.readOnlyStorage = true;
+          note('tab');
+        }
+        resolve();
+        return lock ? new Promise(() => {}) : undefined;
+      }).catch(() => resolve());
+    });
+  }
+
+  // A note the player reads once and closes: storage blocked or full, another tab.
+  const NOTES = Module.language === 'ja' ? {
+    blocked: 'このブラウザはこのページのデータを保存できません。ページを閉じるとゲームは残りません。',
+    full: 'ブラウザの保存領域がいっぱいです。これからの手は保存されません。',
+    tab: 'このゲームは別のタブでも開いています。このタブでの手は保存されません。',
+    ok: 'OK',
+  } : {
+    blocked: 'This browser keeps nothing for this page: the game will be lost when you leave.',
+    full: 'The browser\'s storage for this page is full: moves from now on are not kept.',
+    tab: 'The game is open in another tab: moves made in this one are not kept.',
+    ok: 'OK',
+  };
+  const noted = new Set();
+  function note(kind) {
+    if (noted.has(kind)) return;
+    noted.add(kind);
+    const box = document.getElementById('note');
+    document.getElementById('note-text').textContent = NOTES[kind];
+    const ok = document.getElementById('note-ok');
+    ok.textContent = NOTES.ok;
+    ok.onclick = () => { box.hidden = true; };
+    box.dataset.kind = kind;
+    box.hidden = false;
+  }
+  Module.onStorageError = (e) => note(e && e.name === 'QuotaExceededError' ? 'full' : 'blocked');
 
   function start() {
     mark('fontsAndSprites');

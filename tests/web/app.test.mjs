@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { GRID, countPixels, drawnRect, openGame, red, settle, startSite } from './browser.mjs';
+import { GRID, countPixels, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
 
 const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
@@ -156,4 +156,84 @@ test('a link\'s code opens exactly the puzzle the tool generates for it, after a
     assert.ok(kept, 'the new game is stored');
     assert.deepEqual(record(kept), record(generated), link + ' opened ' + code);
   }
+});
+
+const noteShown = (p) => p.evaluate(() => {
+  const box = document.getElementById('note');
+  return box.hidden ? null : box.dataset.kind;
+});
+
+test('a second tab on the same game says so and does not write', async () => {
+  await openGame(page, origin + '/?lang=en');
+  assert.equal(await noteShown(page), null, 'the first tab keeps the game');
+  const second = await site.browser.newPage();
+  try {
+    await second.emulate({ viewport: phone, userAgent: UA });
+    await openGame(second, origin + '/?lang=en');
+    assert.equal(await noteShown(second), 'tab', 'the second tab shows the note');
+    const kept = await stored();
+    const cell = await drawnRect(second, GRID + '/MT01/C00');
+    await second.touchscreen.tap(cell.cx, cell.cy);
+    await settle(1500);
+    // Hidden, it would save at once: not this one.
+    await second.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    assert.equal(await stored(), kept, 'the second tab wrote nothing');
+    // The first one still keeps its moves.
+    await page.bringToFront();
+    await settle(500);
+    await tap(GRID + '/MT01/C10', 1500);
+    assert.notEqual(await stored(), kept, 'the first tab still writes');
+  } finally {
+    await second.close();
+  }
+});
+
+test('full storage: one note, and the game plays on', async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    await p.emulate({ viewport: phone, userAgent: UA });
+    await p.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await openGame(p, origin + '/?lang=en');
+    const ok = await drawnRect(p, 'Main/Root/HowToPlay/Page/Footer/OK');
+    await p.touchscreen.tap(ok.cx, ok.cy);
+    await settle(1500);
+    const cell = await drawnRect(p, GRID + '/MT01/C30');
+    await p.touchscreen.tap(cell.cx, cell.cy);
+    await settle(1500);
+    assert.equal(await noteShown(p), 'full', 'the note says the storage is full');
+    await p.click('#note-ok');
+    await p.touchscreen.tap(cell.cx, cell.cy);
+    await settle(1500);
+    assert.equal(await noteShown(p), null, 'said once');
+    assert.ok(await countPixels(p, GRID + '/MT01/C30', green) > 20, 'the game played on: a second tap made the match');
+  } finally {
+    await context.close();
+  }
+});
+
+test('copying the code falls back to the copy command where the clipboard refuses', async () => {
+  await page.bringToFront();
+  await openGame(page, origin + '/?lang=en');
+  await page.evaluate(() => {
+    window.copied = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: () => Promise.reject(new DOMException('refused', 'NotAllowedError')) },
+    });
+    document.execCommand = (command) => {
+      window.copied.push([command, document.activeElement && document.activeElement.value]);
+      return true;
+    };
+  });
+  await tap('Main/Root/InGame/Header/Info');
+  const copied = await page.evaluate(() => window.copied);
+  assert.equal(copied.length, 1);
+  assert.equal(copied[0][0], 'copy');
+  assert.match(copied[0][1], /^[0-3]-[2-9A-HJ-NP-Z]{8}$/, 'the code was selected and copied');
 });
