@@ -18,6 +18,16 @@ using Orvek::Utility::JsonValue;
 using Orvek::Utility::Rgba;
 using HintType = LogicGrid::Hint::HintType;
 
+namespace {
+
+// The clue list's content, which its scroll view moves.
+Platform::RectTransform* ClueListRect(const InGameViewController& screen) {
+  Platform::GameObject* list = screen.View() ? screen.View()->ClueList() : nullptr;
+  return list ? list->GetComponent<Platform::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
 HintPresenter::HintPresenter(InGameViewController& screen) : screen_(screen) {}
 
 HintPresenter::Input HintPresenter::PointerInput() {
@@ -72,6 +82,7 @@ void HintPresenter::Present(const LogicGrid::Hint& hint, Input input, bool decli
     }));
   }
   screen_.PushScreen("Hint", std::move(args));
+  if (auto* list = ClueListRect(screen_)) clueListAt_ = list->AnchoredPosition();
   if (InGameAids* aids = screen_.Aids()) aids->ShowCitedClue(hint);
 }
 
@@ -121,6 +132,9 @@ void HintPresenter::Close() {
   hint_.reset();
   cellShown_ = false;
   if (InGameAids* aids = screen_.Aids()) aids->ClearCitedClue();
+  // A declined hint leaves the list as it was, not scrolled past lines that all fit.
+  if (auto* list = ClueListRect(screen_); list && clueListAt_) list->SetAnchoredPosition(*clueListAt_);
+  clueListAt_.reset();
 }
 
 }  // namespace LogicPuzzle

@@ -50,7 +50,8 @@ class HintPresenter {
   bool CellShown() const noexcept { return cellShown_; }
   // Starts the pulse of the cell at pos; null when the cell is not on the view.
   Orvek::TweenColor* BrinkCell(GridPos pos);
-  // Stops the pulse (the cell takes back the colour it had) and the cited clue.
+  // Stops the pulse (the cell takes back the colour it had) and the cited clue, and
+  // puts the clue list back where the player had it.
   void Close();
 
  private:
@@ -60,6 +61,8 @@ class HintPresenter {
   InGameViewController& screen_;
   std::optional<LogicGrid::Hint> hint_;
   bool cellShown_ = false;
+  // Where the clue list was scrolled before the card raised the cited clue.
+  std::optional<Orvek::Utility::Vec2> clueListAt_;
   Orvek::Platform::Ref<Orvek::TweenColor> brinkTween_;
   Orvek::Platform::Ref<Orvek::Platform::Graphic> brinkGraphic_;
   Orvek::Utility::Rgba brinkColor_{1, 1, 1, 1};

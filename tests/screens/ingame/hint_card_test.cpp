@@ -153,6 +153,27 @@ TEST_F(HintCardTest, WithoutAdsAHintCanBeSeenAndDeclined) {
   EXPECT_EQ(Orvek::Platform::Settings::GetInt("HintCount", -1), -1) << "no allowance without ads";
 }
 
+// The card raises the clue it cites to the top of the list; declined, it leaves the list
+// where the player had it.
+TEST_F(HintCardTest, ADeclinedHintPutsTheClueListBack) {
+  UseAds(BuildSettings::AdServices::Off);
+  StartLevel(3);
+  auto* list = Game()->View()->ClueList()->GetComponent<Orvek::Platform::RectTransform>();
+  // Hints are made until one cites a clue the list has to scroll to.
+  Orvek::Platform::Vec2 before = list->AnchoredPosition();
+  for (int i = 0; i < 40; ++i) {
+    before = list->AnchoredPosition();
+    Press('h' | Key::Shift);
+    ASSERT_NE(Card(), nullptr);
+    if (list->AnchoredPosition().y != before.y) break;
+    Press(Key::Return);
+  }
+  ASSERT_NE(list->AnchoredPosition().y, before.y) << "no hint scrolled the list: the test shows nothing";
+  Press(27);
+  EXPECT_EQ(list->AnchoredPosition().x, before.x);
+  EXPECT_EQ(list->AnchoredPosition().y, before.y);
+}
+
 // By finger or mouse the card's buttons show the cell and make the move, and its words
 // speak of taps or clicks.
 TEST_F(HintCardTest, TheCardsWordsAndButtonsFollowThePointer) {
