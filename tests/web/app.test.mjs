@@ -237,3 +237,41 @@ test('copying the code falls back to the copy command where the clipboard refuse
   assert.equal(copied[0][0], 'copy');
   assert.match(copied[0][1], /^[0-3]-[2-9A-HJ-NP-Z]{8}$/, 'the code was selected and copied');
 });
+
+test('two fingers reach the game as two pointers: a pinch, not a tap', async () => {
+  const cdp = await page.createCDPSession();
+  // A cell well inside the screen.
+  const blank = await page.evaluate((grid, width) => {
+    for (let m = 1; m <= 5; m++)
+      for (let i = 0; i < 25; i++) {
+        const p = `${grid}/MT0${m}/C${Math.floor(i / 5)}${i % 5}`;
+        const ptr = Module.ccall('web_drawn_rect', 'number', ['string'], [p]);
+        const t = Module.UTF8ToString(ptr);
+        Module._free(ptr);
+        if (!t) continue;
+        const [x, y, w, h] = t.split(' ').map((v) => Number(v) / devicePixelRatio);
+        if (x > 40 && x + w < width - 40 && y > 150 && y + h < 500) return p;
+      }
+    return null;
+  }, GRID, phone.width);
+  assert.ok(blank, 'a cell inside the screen');
+  const cell = blank;
+  const r = await rect(cell);
+  const before = await countPixels(page, cell, red) + await countPixels(page, cell, green);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const a = { x: r.cx, y: r.cy, id: 1 }, b = { x: r.cx - 60, y: r.cy + 120, id: 2 };
+  await touch('touchStart', [a]);
+  await touch('touchStart', [a, b]);
+  await touch('touchMove', [a, { ...b, y: b.y + 20 }]);
+  await touch('touchEnd', [a]);
+  await touch('touchEnd', []);
+  await settle(700);
+  const after = await countPixels(page, cell, red) + await countPixels(page, cell, green);
+  assert.equal(after, before, 'the first finger\'s press became a pinch: the cell is unchanged');
+  // One finger alone still taps.
+  await touch('touchStart', [a]);
+  await touch('touchEnd', []);
+  await settle(700);
+  assert.notEqual(await countPixels(page, cell, red) + await countPixels(page, cell, green), before, 'a tap marks it');
+  await cdp.detach();
+});
