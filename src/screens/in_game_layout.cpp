@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_scroll_view.h"
 
@@ -30,6 +31,9 @@ constexpr float kBlockGap = 8;            // between sub-grids
 constexpr float kMargin = 16;
 constexpr float kClueLineHeight = 48;   // one line of clue text
 constexpr float kTemplateWidth = 1080;  // the upright arrangement's width
+// A clue line in an upright (phone) window is at least this tall, in screen pixels:
+// a finger's target.
+constexpr float kFingerLinePixels = 40;
 // Item labels grow with the zoom up to this many times their size on the fitted board.
 constexpr float kMaxLabelGrowth = 2;
 
@@ -119,6 +123,7 @@ void InGameLayout::Arrange() {
       if (g && spare > 0) g->SetSizeDelta({g->SizeDelta().x + spare, g->SizeDelta().y});
     fitted_ = uprightBlock_;
     large_ = large(fitted_);
+    SizeClueLines(kFingerLinePixels / scale);
     ApplyBlock(BlockFor(zoom_), line);
     return;
   }
@@ -155,6 +160,7 @@ void InGameLayout::Arrange() {
   Place(clues.Get(), {0, 0}, {1, 1}, {0, 1}, {left, -top}, {-(left + kMargin), -(top + kFooterHeight + kMargin)});
   fitted_ = block;
   large_ = large(fitted_);
+  SizeClueLines(0);
   ApplyBlock(BlockFor(zoom_), line);
 }
 
@@ -163,6 +169,21 @@ float InGameLayout::MaxZoom() const noexcept { return fitted_ > 0 ? std::max(1.0
 float InGameLayout::BlockFor(float zoom) const {
   // Whole layout units: a block of a fraction would leave the lines between cells blurred.
   return zoom <= 1 ? fitted_ : std::min(large_, std::round(fitted_ * zoom));
+}
+
+void InGameLayout::SizeClueLines(float minHeight) {
+  auto* scroll = clues ? clues->GetComponent<Platform::ScrollView>() : nullptr;
+  RectTransform* list = scroll ? scroll->Content() : nullptr;
+  if (!list) return;
+  for (std::size_t i = 0; i < list->Object()->ChildCount(); ++i) {
+    GameObject* line = list->Object()->Child(i);
+    if (!line->GetComponent<Platform::Button>()) continue;
+    auto* le = line->GetComponent<Platform::LayoutElement>();
+    if (!le && minHeight <= 0) continue;
+    if (!le) le = line->AddComponent<Platform::LayoutElement>();
+    const float min = minHeight > 0 ? minHeight : -1;  // -1: no minimum
+    if (le->MinHeight() != min) le->SetMinHeight(min);
+  }
 }
 
 Platform::ScrollView* InGameLayout::BoardScrollView() const {

@@ -5,7 +5,8 @@
 // the header, the clue list and the buttons in a column on the right, with sub-grids
 // sized so the whole board fits beside the clues where its cells stay readable (the
 // column titles give up some height for that). In both shapes the lines between cells
-// are at least one screen pixel wide. It re-arranges whenever its rectangle changes size.
+// are at least one screen pixel wide; upright windows (phones) give each clue line a
+// finger's height. It re-arranges whenever its rectangle changes size.
 //
 // The board zooms between that fitted size and large cells (a finger's width and more):
 // about a screen point, keeping the cell under it there, the titles and their labels
@@ -106,6 +107,8 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   std::array<Orvek::Platform::RectTransform*, 7> Groups() const;
   void ApplyBlock(float block, float line);
   Orvek::Platform::ScrollView* BoardScrollView() const;
+  // Every clue line at least minHeight layout units tall (0: as its text).
+  void SizeClueLines(float minHeight);
   // The sub-grid size at a zoom.
   float BlockFor(float zoom) const;
 };

@@ -122,6 +122,33 @@ TEST_F(LayoutTest, AResizeRearrangesAndUprightRestoresTheTemplate) {
   EXPECT_FLOAT_EQ(Game()->MEntry->GetComponent<Orvek::Platform::GridLayout>()->CellSize().x, uprightCell);
 }
 
+TEST_F(LayoutTest, UprightWindowsGiveEveryClueLineAFingersHeightAndWideOnesTheirText) {
+  StartLevel(3);
+  const int clues = Game()->logicGrid->CountClue();
+  auto lineHeights = [&](float& smallest, float& largest) {
+    smallest = 1e9f;
+    largest = 0;
+    for (int no = 0; no < clues; ++no) {
+      const Rect r =
+          InGameViewController::RectRransformToScreenRect(*Game()->View()->ClueLine(no)->GetComponent<RectTransform>());
+      smallest = std::min(smallest, r.height);
+      largest = std::max(largest, r.height);
+    }
+  };
+  float smallest = 0, largest = 0;
+  for (Vec2 phone : {Vec2{360, 740}, Vec2{540, 960}, Vec2{720, 1600}}) {
+    SCOPED_TRACE(phone.x);
+    Resize(phone);
+    lineHeights(smallest, largest);
+    EXPECT_GE(smallest, 40 - 0.01f);
+  }
+  // A desktop window keeps the lines as tall as their text: more of the list in view.
+  Resize({1280, 720});
+  lineHeights(smallest, largest);
+  EXPECT_LT(smallest, 40.0f);
+  EXPECT_GT(largest, smallest) << "two-line clues are taller than one-line ones";
+}
+
 TEST_F(LayoutTest, LinesStayAPixelWideOnSmallUprightWindows) {
   StartLevel(0);
   for (Vec2 screen : {Vec2{540, 960}, Vec2{405, 720}, Vec2{360, 640}}) {
