@@ -4,7 +4,8 @@
 #   gives, and every "level 0 to N" it writes has the table's N;
 # - a copy of the tool built with a fifth and a sixth level (six_levels.cpp) offers them
 #   in every --level option, generates, names by code and checks their records, while
-#   levels 0 to 3 give the same records as the real tool and the real tool refuses 4.
+#   levels 0 to 3 give the same records as the real tool and the real tool refuses a
+#   level past its own.
 # Usage: tool_levels_test.sh TOOL SIX_LEVEL_TOOL MANPAGE
 set -uo pipefail
 tool=$1
@@ -45,9 +46,10 @@ while read -r said; do
   check "the manual's \"level 0 to N\"" "level $range" "$said"
 done < <(grep -o 'level 0 to [0-9]*' "$manpage")
 
-# The six-level tool: every option offers levels 0 to 5.
+# The six-level tool: the four seeded levels and two more of its own, in every option.
+seeded=${sizes%%, 4:*}
 for command in $commands; do
-  check "six levels: $command --level" "0 to 5|$sizes, 4: 6 x 5, 5: 7 x 6" "$(levels_of "$six" "$command")"
+  check "six levels: $command --level" "0 to 5|$seeded, 4: 6 x 5, 5: 7 x 6" "$(levels_of "$six" "$command")"
 done
 "$six" generate --level 6 >/dev/null 2>"$tmp/err"
 check "six levels: --level 6 exit" 2 $?
@@ -69,11 +71,12 @@ solved=$("$six" solve "$tmp/l5.json")
 code=$(sed -n 's/^Code: //p' "$tmp/l4.txt")
 case "$code" in 4-????????) ;; *) echo "FAIL: six levels: no level-4 code, got [$code]"; fail=1 ;; esac
 check "six levels: generate --code" "$("$six" generate --level 4 --seed 9)" "$("$six" generate --code "$code")"
-"$tool" generate --code "$code" >/dev/null 2>"$tmp/err"
-check "real tool: a level-4 code exit" 2 $?
-check "real tool: a level-4 code" "logicgrid-cli: '$code': the level of a puzzle code is $range" "$(cat "$tmp/err")"
-"$tool" generate --level 4 >/dev/null 2>&1
-check "real tool: --level 4 exit" 2 $?
+# The real tool's own level 4 is another size: the code names the table's puzzle.
+[ "$("$tool" generate --code "$code")" != "$("$six" generate --code "$code")" ] ||
+  { echo "FAIL: real tool: the six-level tool's level-4 code made the same record"; fail=1; }
+last=${range##* }
+"$tool" generate --level $((last + 1)) >/dev/null 2>&1
+check "real tool: --level $((last + 1)) exit" 2 $?
 
 # Levels 0 to 3 are the same in both.
 for level in 0 1 2 3; do

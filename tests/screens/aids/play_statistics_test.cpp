@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/json/json_reader.h"
 #include "base/log.h"
 #include "puzzle/aids/longer_levels.h"
@@ -153,14 +155,19 @@ TEST_F(PlayStatisticsTest, TheLevelListFollowsTheTableWithoutLosingFigures) {
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(LevelsInFile(), 6u);
   }
-  // The built-in four: level 5 is not one of them, but its entry stays in the file.
-  PlayStatistics four = PlayStatistics::Load();
-  EXPECT_EQ(four.LevelStats(2).started, 7);
-  EXPECT_EQ(four.LevelStats(3).started, 0);
-  four.RecordStart(3, "", std::nullopt);
-  four.RecordStart(5, "", std::nullopt);  // no such level: counted nowhere
-  ASSERT_TRUE(four.Save());
-  EXPECT_EQ(LevelsInFile(), 6u);
+  // A table of the four seeded levels: level 5 is not one of them, but its entry stays
+  // in the file.
+  const std::vector<LevelInfo> seeded(LevelTable::Builtin().begin(), LevelTable::Builtin().begin() + 4);
+  {
+    LevelTable::ScopedOverride fewer(seeded);
+    PlayStatistics four = PlayStatistics::Load();
+    EXPECT_EQ(four.LevelStats(2).started, 7);
+    EXPECT_EQ(four.LevelStats(3).started, 0);
+    four.RecordStart(3, "", std::nullopt);
+    four.RecordStart(5, "", std::nullopt);  // no such level: counted nowhere
+    ASSERT_TRUE(four.Save());
+    EXPECT_EQ(LevelsInFile(), 6u);
+  }
   {
     LevelTable::ScopedOverride longer(Testing::LongerLevels());
     const PlayStatistics back = PlayStatistics::Load();
@@ -173,8 +180,13 @@ TEST_F(PlayStatisticsTest, TheLevelListFollowsTheTableWithoutLosingFigures) {
   EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
   // New statistics have an entry for every level of the table in force.
   Orvek::LocalFile::Delete(PlayStatistics::kFile);
+  {
+    LevelTable::ScopedOverride fewer(seeded);
+    ASSERT_TRUE(PlayStatistics::Load().Save());
+    EXPECT_EQ(LevelsInFile(), 4u);
+  }
   ASSERT_TRUE(PlayStatistics::Load().Save());
-  EXPECT_EQ(LevelsInFile(), 4u);
+  EXPECT_EQ(LevelsInFile(), static_cast<std::size_t>(LevelTable::Count()));
 }
 
 }  // namespace

@@ -58,11 +58,14 @@ TEST_F(KeysTest, TheRingWalksTheNewGameMenuAndEnterPressesWhatItIsOn) {
     int key;
     const char* lands;
   };
-  for (const Step& s : {Step{Key::Right, "Panel/Levels23/Level3"}, Step{Key::Right, "Panel/Levels23/Level3"},
-                        Step{Key::Down, "Panel/Daily/EnterCode"}, Step{Key::Left, "Panel/Daily/Today"},
-                        Step{Key::Up, "Panel/Levels23/Level2"}, Step{Key::Tab | Key::Shift, "Panel/Levels01/Level1"},
-                        Step{Key::Tab, "Panel/Levels23/Level2"}, Step{Key::Down, "Panel/Daily/Today"},
-                        Step{Key::Down, "Panel/Restart"}, Step{Key::Down, "Panel/Extras/Conflicts"}}) {
+  for (const Step& s :
+       {Step{Key::Right, "Panel/Levels23/Level3"}, Step{Key::Right, "Panel/Levels23/Level3"},
+        Step{Key::Down, "Panel/Levels45/Level5"}, Step{Key::Down, "Panel/Daily/EnterCode"},
+        Step{Key::Left, "Panel/Daily/Today"}, Step{Key::Up, "Panel/Levels45/Level4"},
+        Step{Key::Up, "Panel/Levels23/Level2"}, Step{Key::Tab | Key::Shift, "Panel/Levels01/Level1"},
+        Step{Key::Tab, "Panel/Levels23/Level2"}, Step{Key::Down, "Panel/Levels45/Level4"},
+        Step{Key::Down, "Panel/Daily/Today"}, Step{Key::Down, "Panel/Restart"},
+        Step{Key::Down, "Panel/Extras/Conflicts"}}) {
     Press(s.key);
     EXPECT_EQ(Ringed(menu), s.lands) << "after key " << s.key;
   }

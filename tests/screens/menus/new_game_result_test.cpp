@@ -55,9 +55,9 @@ TEST_F(NewGameTest, LevelButtonReplacesTheUnfinishedGameWithANewOneOfThatLevel) 
 TEST_F(NewGameTest, EveryLevelButtonPassesItsLevel) {
   // Two levels to a row; scripts, templates and tests name the buttons by these paths.
   const Strings paths{"Panel/Levels01/Level0", "Panel/Levels01/Level1", "Panel/Levels23/Level2",
-                      "Panel/Levels23/Level3"};
-  ASSERT_EQ(LogicPuzzle::LevelTable::Count(), 4);
-  for (int lv = 0; lv < 4; ++lv) {
+                      "Panel/Levels23/Level3", "Panel/Levels45/Level4", "Panel/Levels45/Level5"};
+  ASSERT_EQ(LogicPuzzle::LevelTable::Count(), 6);
+  for (int lv = 0; lv < 6; ++lv) {
     const std::string& path = paths[static_cast<std::size_t>(lv)];
     EXPECT_EQ(LogicPuzzle::NewGameViewController::LevelButtonPath(lv), path);
     ViewController* menu = Open("NewGame", GridArgs(Board(0, 3, 4)));
@@ -138,7 +138,9 @@ TEST_F(NewGameTest, EveryLevelHasANameThatGivesItsSize) {
     for (const LogicPuzzle::LevelInfo& level : LogicPuzzle::LevelTable::Levels()) {
       SCOPED_TRACE(std::string(lang) + " " + level.nameId);
       ASSERT_TRUE(Orvek::TextData::Has(level.nameId));
-      const std::string text = Orvek::TextData::Text(level.nameId);
+      // A name may hold no-break spaces where its button must not wrap.
+      std::string text = Orvek::TextData::Text(level.nameId);
+      for (std::size_t at; (at = text.find("\u00a0")) != std::string::npos;) text.replace(at, 2, " ");
       const std::string size = std::to_string(level.size.categories) + (std::string(lang) == "en" ? " × " : "×") +
                                std::to_string(level.size.items);
       EXPECT_NE(text.find(size), std::string::npos) << text;
