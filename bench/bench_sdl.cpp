@@ -100,6 +100,9 @@ void Level3TweenFrame(benchmark::State& state, bool zoomed) {
     Templates::Load("Scenes/Main")->Instantiate();
     for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
     if (zoomed) host.Pinch(400, 400, 3);
+    // The first ask names the clue; the second shows the cell, which pulses.
+    host.PressKey("shift+h");
+    for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
     host.PressKey("shift+h");
     for (int i = 0; i < 30; ++i) host.Frame(1.0f / 60);
     for (auto _ : state) host.Frame(1.0f / 60);
