@@ -17,6 +17,14 @@
 using namespace Orvek::Platform::Sdl;
 using Drawing = RenderTarget::Drawing;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The hardware path loads the system's OpenGL driver, which is unloaded at exit still
+// holding allocations of its own: the quick unwind stops in the unloaded driver and
+// names no library, a full one reaches SDL, whose loaded drivers the leak check leaves
+// alone. Only this executable pays for the slower unwinding.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 namespace {
 
 // The libraries of a software OpenGL stack, as named in the process's memory map.
