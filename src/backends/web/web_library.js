@@ -112,6 +112,21 @@ mergeInto(LibraryManager.library, {
       }
       return out;
     },
+    // Where the clipboard API is missing or refuses (no secure context, an old
+    // browser): the text selected in a field off screen and the copy command.
+    copyBySelection: function (t) {
+      const field = document.createElement('textarea');
+      field.value = t;
+      field.setAttribute('readonly', '');
+      field.style.cssText = 'position:fixed;left:-9999px;top:0;opacity:0';
+      document.body.appendChild(field);
+      field.select();
+      let done = false;
+      try { done = document.execCommand('copy'); } catch (e) { /* refused */ }
+      field.remove();
+      if (Module.canvas) Module.canvas.focus({ preventScroll: true });
+      if (!done) console.warn('Cannot copy: ' + t);
+    },
     toBase64: function (bytes) {
       let s = '';
       for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -286,12 +301,13 @@ mergeInto(LibraryManager.library, {
     if (Module.canvas) Module.canvas.style.cursor = hand ? 'pointer' : '';
   },
 
+  web_copy_text__deps: ['$LG'],
   web_copy_text: function (text) {
     const t = UTF8ToString(text);
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(t).catch(function (e) { console.warn('Cannot copy: ' + e); });
+      navigator.clipboard.writeText(t).catch(function () { LG.copyBySelection(t); });
     } else {
-      console.warn('No clipboard here; not copied: ' + t);
+      LG.copyBySelection(t);
     }
   },
 
@@ -299,6 +315,8 @@ mergeInto(LibraryManager.library, {
   // into localStorage (base64); files gone from the folder leave it too.
   web_sync_files__deps: ['$LG'],
   web_sync_files: function (folder) {
+    // Another tab of the game writes (web/main.js): this one keeps nothing.
+    if (Module.readOnlyStorage) return;
     let now;
     try {
       now = LG.listFiles(UTF8ToString(folder), new Map());
@@ -312,6 +330,7 @@ mergeInto(LibraryManager.library, {
         LG.fileTimes.set(path, time);
       } catch (e) {
         console.warn('Cannot keep ' + path + ' in the browser storage: ' + e);
+        if (Module.onStorageError) Module.onStorageError(e);
       }
     });
     for (const path of LG.fileTimes.keys()) {
@@ -330,7 +349,10 @@ mergeInto(LibraryManager.library, {
     let keys = [];
     try {
       for (let k = 0; k < localStorage.length; k++) keys.push(localStorage.key(k));
-    } catch (e) { return; }
+    } catch (e) {
+      if (Module.onStorageError) Module.onStorageError(e);
+      return;
+    }
     for (const key of keys) {
       if (!key || !key.startsWith(LG.storagePrefix)) continue;
       const name = key.slice(LG.storagePrefix.length);
@@ -353,6 +375,13 @@ mergeInto(LibraryManager.library, {
   web_language: function (out, capacity) {
     const lang = Module.language || '';
     return stringToUTF8(lang, out, capacity);
+  },
+
+  // The browser's "reduce motion" preference, asked each frame (the query is kept).
+  web_reduces_motion__deps: ['$LG'],
+  web_reduces_motion: function () {
+    if (LG.motion === undefined) LG.motion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+    return LG.motion && LG.motion.matches ? 1 : 0;
   },
 
   web_frame_stats: function (stepMs, listMs, replayMs) {
