@@ -126,16 +126,18 @@ void InGameViewController::NotificationStackEntry() {
   const JsonValue* lv = args ? args->Find("lv") : nullptr;
 
   std::shared_ptr<LogicGrid> board;
-  bool continued = false;
+  // The saved game's side file: hints used, the zoom.
+  JsonObject side;
   std::string code = StringArg(args, "code");
   bool fresh = args && args->Find("new") != nullptr;
   if (!args || (!lv && !data)) {
     bool firstStart = false;
     board = RestoreSaved(firstStart);
     if (firstStart && manager) manager->PushChildViewController("HowToPlay");
-    continued = board != nullptr;
-    if (!board) BoardZoomRecord::SetAside(kContinueFile, !firstStart);
-    if (board) TakeHintsUsed(SavedGame::RestoreSide(kContinueFile, *board));
+    if (board) {
+      side = SavedGame::RestoreSide(kContinueFile, *board);
+      TakeHintsUsed(side);
+    }
   } else if (data && data->IsObject()) {
     board = SavedGame::FromRecord(data->AsObject(), nullptr);
     // A restart carries the hints the game had used.
@@ -160,8 +162,7 @@ void InGameViewController::NotificationStackEntry() {
   Setup(board);
   aids_->ShowInfo();
   // The zoom the game was left at.
-  if (auto* layout = GetComponent<InGameLayout>(); layout && continued)
-    BoardZoomRecord::Restore(*layout, kContinueFile);
+  if (auto* layout = GetComponent<InGameLayout>()) BoardZoomRecord::Apply(*layout, side);
 
   hintCount = HintAllowance::Read();
   if (HintText) {
@@ -568,8 +569,9 @@ void InGameViewController::SaveData() {
   // A screen on its way out (swapped for a restart or the next puzzle) no longer holds
   // the game: the one that replaces it saves.
   if (!logicGrid || (manager && manager->GetStackIndex(this) < 0)) return;
-  GameClock::Save(*logicGrid, kContinueFile, SideRecord());
-  if (const auto* layout = GetComponent<InGameLayout>()) BoardZoomRecord::Save(*layout, kContinueFile);
+  JsonObject side = SideRecord();
+  if (const auto* layout = GetComponent<InGameLayout>()) BoardZoomRecord::AddTo(*layout, side);
+  GameClock::Save(*logicGrid, kContinueFile, side);
 }
 
 void InGameViewController::OnAppPause(bool paused) {

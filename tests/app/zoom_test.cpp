@@ -128,12 +128,12 @@ TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
       EXPECT_NEAR(box.w, 2 * cell, 1.5f) << path;
     }
   EXPECT_NEAR(back.at(probe).w, cell, 0.05f) << "closing the fingers fits the board again";
-  EXPECT_FALSE(std::filesystem::exists(game.File("data/continue.view.bad")));
 
   // The game quit zoomed; the next start opens it zoomed as it was.
   ASSERT_TRUE(game.Script("360x740", "en", "frames 20\nrects OUT/again.txt\n"));
   EXPECT_NEAR(game.Rects("again.txt").at(probe).w, 2 * cell, 1.5f);
-  EXPECT_EQ(ReadText(game.File("data/continue")).find("zoom"), std::string::npos);
+  EXPECT_EQ(ReadText(game.File("data/continue")).find("zoom"), std::string::npos) << "the record keeps its keys";
+  EXPECT_NE(ReadText(game.File("data/continue.extra")).find("\"zoom\""), std::string::npos) << "the side file has it";
 
   // Ctrl+0 fits it again.
   ASSERT_TRUE(game.Script("360x740", "en", "frames 5\nkey ctrl+0\nrects OUT/fit.txt\n"));

@@ -13,6 +13,7 @@
 #include "screens/board_view.h"
 #include "screens/board_zoom_record.h"
 #include "screens/in_game_layout.h"
+#include "screens/saved_game.h"
 #include "screens/scroll_cue.h"
 
 namespace InGameTest {
@@ -334,7 +335,7 @@ TEST_F(ZoomTest, TheZoomIsKeptWithTheGameInItsSideFileAndSetAsideWithIt) {
   Layout().SetZoom(2);
   Settle(2);
   engine->Pause();
-  const std::string side = LogicPuzzle::BoardZoomRecord::FileFor("continue");
+  const std::string side = LogicPuzzle::SavedGame::SideFile("continue");
   ASSERT_TRUE(std::filesystem::exists(Dir() / side));
   const std::string record = ReadContinue();
   EXPECT_EQ(record.find("zoom"), std::string::npos) << "the saved game keeps its own keys";
@@ -353,7 +354,7 @@ TEST_F(ZoomTest, TheZoomIsKeptWithTheGameInItsSideFileAndSetAsideWithIt) {
 
   // A saved game that cannot be used takes its side file aside with it.
   Stop();
-  std::ofstream(Dir() / side) << R"({"zoom":2,"x":0,"y":1})";
+  std::ofstream(Dir() / side) << R"({"zoom":2,"zoomX":0,"zoomY":1})";
   WriteContinue("{not a game");
   Start();
   EXPECT_FALSE(std::filesystem::exists(Dir() / side));
