@@ -150,6 +150,19 @@ TEST_F(LayoutTest, UprightWindowsGiveEveryClueLineAFingersHeightAndWideOnesTheir
   EXPECT_GT(largest, smallest) << "two-line clues are taller than one-line ones";
 }
 
+TEST_F(LayoutTest, UprightWindowsWiderThanAPhoneGiveTheBoardTheirWidth) {
+  StartLevel(3);
+  for (Vec2 screen : {Vec2{820, 1180}, Vec2{400, 400}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(screen.x);
+    Resize(screen);
+    ASSERT_FALSE(Layout().Landscape());
+    const Rect board = ScreenRect("Board"), columns = ScreenRect("Columns"), clues = ScreenRect("Clues");
+    EXPECT_GE(board.XMax(), clues.XMax() - 0.02f * screen.x) << "the board reaches as far right as the clues";
+    EXPECT_FLOAT_EQ(columns.XMax(), board.XMax()) << "its column titles with it";
+    EXPECT_LE(board.XMax(), screen.x);
+  }
+}
+
 TEST_F(LayoutTest, LinesStayAPixelWideOnSmallUprightWindows) {
   StartLevel(0);
   for (Vec2 screen : {Vec2{540, 960}, Vec2{405, 720}, Vec2{360, 640}}) {
