@@ -163,6 +163,26 @@ TEST_F(LayoutTest, UprightWindowsWiderThanAPhoneGiveTheBoardTheirWidth) {
   }
 }
 
+TEST_F(LayoutTest, TheTitleAndTheClockShrinkToTheirBoxesBeforeTheyMeet) {
+  StartLevel(3);
+  for (Vec2 screen : {Vec2{800, 600}, Vec2{1024, 768}, Vec2{1280, 720}}) {
+    SCOPED_TRACE(screen.x);
+    Resize(screen);
+    const Rect title = ScreenRect("Header/Title"), time = ScreenRect("Header/Time");
+    EXPECT_LE(title.XMax(), time.x + 0.5f);
+    // Each text at the size it is drawn at fits its box, so neither runs into the other.
+    for (auto* label : {Game()->TitleText.Get(), Game()->TimeText.Get()}) {
+      const Rect box = label->GetComponent<RectTransform>()->GetRect();
+      const float size = label->FitFontSize(box.width, box.height);
+      std::string plain = label->Text();
+      for (const char* tag : {"<b>", "</b>"})
+        for (std::size_t at; (at = plain.find(tag)) != std::string::npos;) plain.erase(at, std::string(tag).size());
+      EXPECT_LE(Orvek::Platform::TextMetrics::Current().RunWidth(plain, false, size), box.width + 0.5f)
+          << label->Object()->Name();
+    }
+  }
+}
+
 TEST_F(LayoutTest, LinesStayAPixelWideOnSmallUprightWindows) {
   StartLevel(0);
   for (Vec2 screen : {Vec2{540, 960}, Vec2{405, 720}, Vec2{360, 640}}) {
