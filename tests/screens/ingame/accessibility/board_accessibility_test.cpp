@@ -31,6 +31,8 @@ class BoardAccessibilityTest : public InGameFixture {
     Settle(2);
   }
   std::vector<AccessibleNode> Nodes() const { return Accessibility::Describe(engine->GetScene()); }
+  // Pointers into nodes: a temporary would leave them dangling.
+  std::vector<const AccessibleNode*> OfRole(std::vector<AccessibleNode>&&, AccessibleRole) const = delete;
   std::vector<const AccessibleNode*> OfRole(const std::vector<AccessibleNode>& nodes, AccessibleRole role) const {
     std::vector<const AccessibleNode*> out;
     for (const AccessibleNode& n : nodes)
@@ -171,7 +173,8 @@ TEST_F(BoardAccessibilityTest, AWholeLevelZeroGameReadingOnlyTheDescription) {
   Settle();
   EXPECT_EQ(StackNames(), (std::vector<std::string>{"InGame", "Result"}));
   EXPECT_NE(said.find("Solved!"), std::string::npos) << said;
-  const auto dialogs = OfRole(Nodes(), AccessibleRole::Dialog);
+  const std::vector<AccessibleNode> shown = Nodes();  // OfRole points into it
+  const auto dialogs = OfRole(shown, AccessibleRole::Dialog);
   ASSERT_FALSE(dialogs.empty());
   ASSERT_TRUE(Focused());
   EXPECT_TRUE(Focused()->object->IsChildOf(dialogs.back()->object) || Focused()->object == dialogs.back()->object)
