@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "base/json/json_operation.h"
 #include "base/json/json_reader.h"
@@ -20,13 +21,19 @@ namespace {
 
 constexpr std::int32_t kVersion = 1;
 
-// A whole number from 0 to 2^31 - 1, or nullopt.
+// A whole number from 0 to 2^31 - 1 as written, or nullopt: a larger one is out of
+// range, never wrapped into a small one.
+std::optional<std::int32_t> WholeNumber(const JsonValue& v) {
+  if (!v.IsInteger()) return std::nullopt;
+  const auto wide = v.TryGet<std::int64_t>();
+  const std::int64_t n = wide ? *wide : Orvek::Utility::JsonOperation::objectToInt(v, -1);
+  if (n < 0 || n > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(n);
+}
+
 std::optional<std::int32_t> Count(const JsonObject& o, std::string_view key) {
   const JsonValue* v = o.Find(key);
-  if (v == nullptr || !v->IsInteger()) return std::nullopt;
-  const std::int32_t n = Orvek::Utility::JsonOperation::objectToInt(*v, -1);
-  if (n < 0) return std::nullopt;
-  return n;
+  return v ? WholeNumber(*v) : std::nullopt;
 }
 
 }  // namespace
@@ -45,18 +52,27 @@ std::optional<float> PlayStatistics::Level::MedianTime() const {
 }
 
 PlayStatistics PlayStatistics::Load() {
+  std::string why;
   try {
     if (!LocalFile::Exists(kFile)) return {};
     const std::optional<Orvek::Bytes> bytes = LocalFile::Load(kFile);
-    if (!bytes) return {};
-    const JsonValue tree =
-        Orvek::Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    std::string why;
-    if (auto stats = FromJson(tree, why)) return std::move(*stats);
-    Orvek::Utility::Log::Warning("Statistics reset: {0}", why);
+    if (bytes) {
+      const JsonValue tree =
+          Orvek::Platform::ReadJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+      if (auto stats = FromJson(tree, why)) return std::move(*stats);
+    } else {
+      why = "the file cannot be read";
+    }
   } catch (const std::exception& e) {
-    Orvek::Utility::Log::Warning("Statistics reset: {0}", std::string(e.what()));
+    why = e.what();
   }
+  // Kept aside, as an unusable saved game is: the next save starts a fresh file (0600)
+  // instead of writing over what may still be worth a look.
+  const std::string aside = std::string(kFile) + ".bad";
+  if (LocalFile::Rename(kFile, aside))
+    Orvek::Utility::Log::Warning("Statistics reset: {0}; kept as {1}", why, aside);
+  else
+    Orvek::Utility::Log::Warning("Statistics reset: {0}", why);
   return {};
 }
 
@@ -131,16 +147,19 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(const JsonValue& value, s
   if (days == nullptr || !days->IsArray()) return bad("\"daily\" is not a list");
   for (std::size_t k = 0; k < days->AsArray().Count(); ++k) {
     const JsonValue& d = days->AsArray()[k];
-    if (!d.IsInteger()) return bad("a daily day is not a whole number");
-    s.dailyDays.push_back(Orvek::Utility::JsonOperation::objectToInt(d, 0));
+    const std::optional<std::int32_t> day = WholeNumber(d);
+    if (!day) return bad("a daily day is not a day number");
+    s.dailyDays.push_back(*day);
   }
   std::sort(s.dailyDays.begin(), s.dailyDays.end());
   s.dailyDays.erase(std::unique(s.dailyDays.begin(), s.dailyDays.end()), s.dailyDays.end());
   if (const JsonValue* now = o.Find("current"); now != nullptr && now->IsObject()) {
     const JsonObject& c = now->AsObject();
     if (const JsonValue* code = c.Find("code"); code != nullptr && code->IsString()) s.current.code = code->AsString();
-    if (const JsonValue* daily = c.Find("daily"); daily != nullptr && daily->IsInteger())
-      s.current.daily = Orvek::Utility::JsonOperation::objectToInt(*daily, 0);
+    if (const JsonValue* daily = c.Find("daily"); daily != nullptr && daily->IsInteger()) {
+      s.current.daily = WholeNumber(*daily);
+      if (!s.current.daily) return bad("the current game's day is not a day number");
+    }
     if (const JsonValue* solved = c.Find("solved"); solved != nullptr && solved->IsBool())
       s.current.solved = solved->Get<bool>();
     // Written only once a game used hints; absent or not a count, none.

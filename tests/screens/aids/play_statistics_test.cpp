@@ -106,6 +106,10 @@ TEST_F(PlayStatisticsTest, BadContentResetsWithOneLogLine) {
       std::string(good).replace(std::string(good).find("\"times\":[]"), 10, "\"times\":[\"x\"]"),
       std::string(good).replace(std::string(good).find("\"daily\":[]"), 10, "\"daily\":{}"),
       R"({"version":1,"levels":{},"daily":[],"current":{"code":""}})",
+      // Beyond a count's range: once wrapped into a small figure without a word.
+      std::string(good).replace(std::string(good).find("\"started\":1"), 11, "\"started\":4294967297"),
+      std::string(good).replace(std::string(good).find("\"daily\":[]"), 10, "\"daily\":[4294967296]"),
+      std::string(good).replace(std::string(good).find("\"code\":\"\""), 9, "\"code\":\"\",\"daily\":-3"),
   };
   for (const std::string& text : bad) {
     SCOPED_TRACE(text);
@@ -116,6 +120,12 @@ TEST_F(PlayStatisticsTest, BadContentResetsWithOneLogLine) {
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Statistics reset: ", 0), 0u);
+    // Kept aside whole for a look, never written over.
+    EXPECT_NE(warnings[0].find("kept as statistics.bad"), std::string::npos) << warnings[0];
+    const auto aside = Orvek::LocalFile::Load("statistics.bad");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(std::string(aside->begin(), aside->end()), text);
+    Orvek::LocalFile::Delete("statistics.bad");
     ASSERT_TRUE(s.Save());
     CapturingLogSink quiet;
     EXPECT_EQ(PlayStatistics::Load().LevelStats(0).started, 0);
