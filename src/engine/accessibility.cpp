@@ -196,6 +196,8 @@ std::string DescriptionJson(const std::vector<AccessibleNode>& nodes, const std:
   JsonArray list;
   for (const AccessibleNode& n : nodes) {
     JsonObject o;
+    // The object's identity while it lives, so a mirror keeps one element per object.
+    if (n.object) o.Set("id", JsonValue(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(n.object))));
     o.Set("role", JsonValue(RoleName(n.role)));
     if (!n.name.empty()) o.Set("name", JsonValue(n.name));
     if (!n.state.empty()) o.Set("state", JsonValue(n.state));

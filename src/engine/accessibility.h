@@ -107,9 +107,10 @@ GameObject* Focus();
 std::uint64_t Revision() noexcept;
 
 // The description and the announcements taken with it, as a backend hands them on:
-// {"nodes": [{"role", "name", "state", "parent", "row", "column", "focused", "path"}, ...],
-// "say": [...]}, fields that say nothing (empty, -1, false) left out. "path" is the
-// object's path for roles a reader can press or move onto (button, cell, list item).
+// {"nodes": [{"id", "role", "name", "state", "parent", "row", "column", "focused", "path"},
+// ...], "say": [...]}, fields that say nothing (empty, -1, false) left out. "id" stands
+// for the object while it lives; "path" is the object's path for roles a reader can
+// press or move onto (button, cell, list item).
 std::string DescriptionJson(const std::vector<AccessibleNode>& nodes, const std::vector<std::string>& say);
 
 // A label's text as a reader says it: the markup tags gone, lines joined by spaces.

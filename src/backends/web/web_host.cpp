@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "engine/accessibility.h"
 #include "engine/gesture_input.h"
 #include "engine/services.h"
 #include "engine/templates.h"
@@ -34,6 +35,8 @@ void web_sync_files(const char* folder);
 void web_restore_files(const char* folder);
 int web_language(char* out, int capacity);
 void web_frame_stats(double stepMs, double listMs, double replayMs);
+void web_accessibility(const char* json);
+int web_reduces_motion();
 }
 
 namespace Orvek::Platform::Web {
@@ -184,6 +187,9 @@ struct Host::Impl {
   DrawEncoder encoder;
   std::vector<DrawItem> lastItems;
   std::uint64_t lastPrint = 0;
+  // What the page's mirror for screen readers was last given.
+  std::uint64_t a11yRevision = 0;
+  std::string a11yLast;
   bool needRedraw = true;
   bool paused = false;
   // Every finger by the page's pointer id (the mouse is 0), so two make a pinch.
@@ -261,6 +267,19 @@ struct Host::Impl {
     web_sync_files(kFilesFolder);
   }
 
+  // The description for screen readers (web/a11y.js mirrors it in the page), walked
+  // only when the screen or the description changed and sent only when it differs.
+  void SendAccessibility(bool drawn) {
+    const std::uint64_t revision = Accessibility::Revision();
+    if (!drawn && revision == a11yRevision) return;
+    a11yRevision = revision;
+    const std::vector<std::string> say = Accessibility::TakeAnnouncements();
+    std::string json = Accessibility::DescriptionJson(Accessibility::Describe(*scene), say);
+    if (say.empty() && json == a11yLast) return;
+    web_accessibility(json.c_str());
+    a11yLast = std::move(json);
+  }
+
   void Frame() {
     frameAsked = false;
     // The time the frame runs, not the animation frame's (the vsync before it, which
@@ -274,6 +293,8 @@ struct Host::Impl {
     quiet = false;
     const double t0 = emscripten_get_now();
     const bool inputBefore = std::exchange(input, false);
+    // The browser's "reduce motion", unless the player chose.
+    Accessibility::SetSystemReducesMotion(web_reduces_motion() != 0);
     Step(dt);
     const double t1 = emscripten_get_now();
     auto items = BuildDrawList(*scene);
@@ -290,6 +311,7 @@ struct Host::Impl {
       lastItems = std::move(items);
       web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
     }
+    SendAccessibility(changed);
     if (checkpointAt >= 0 && t0 >= checkpointAt) Checkpoint();
     web_sync_files(kFilesFolder);
     // Something moves (a drawn change, input, a finger down, work waiting): the next

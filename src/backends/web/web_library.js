@@ -384,6 +384,12 @@ mergeInto(LibraryManager.library, {
     return LG.motion && LG.motion.matches ? 1 : 0;
   },
 
+  // The screen described for screen readers, as JSON (engine/accessibility.h): the
+  // page's mirror (web/a11y.js) keeps hidden elements in step with it.
+  web_accessibility: function (json) {
+    if (window.logicgridA11y) window.logicgridA11y.update(UTF8ToString(json));
+  },
+
   web_frame_stats: function (stepMs, listMs, replayMs) {
     if (Module.onFrameDrawn) Module.onFrameDrawn(stepMs, listMs, replayMs);
   },

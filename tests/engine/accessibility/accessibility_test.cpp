@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,11 @@ TEST_F(AccessibilityTest, TheJsonFormKeepsWhatABackendNeedsAndLeavesOutTheRest) 
   c.SetCellPosition(2, 0);
   Text(screen, "T", "plain");
   Accessibility::SetFocus(cell);
+  const auto id = [](const GameObject* o) { return std::to_string(reinterpret_cast<std::uintptr_t>(o)); };
   EXPECT_EQ(Accessibility::DescriptionJson(Accessibility::Describe(scene), {"moved"}),
-            R"({"nodes":[{"role":"cell","name":"say \"hi\"","row":2,"column":0,"focused":true,"path":"Screen/C01"},)"
-            R"({"role":"text","name":"plain"}],"say":["moved"]})");
+            R"({"nodes":[{"id":)" + id(cell) +
+                R"(,"role":"cell","name":"say \"hi\"","row":2,"column":0,"focused":true,"path":"Screen/C01"},)"
+                R"({"id":)" + id(screen->Find("T")) + R"(,"role":"text","name":"plain"}],"say":["moved"]})");
 }
 
 TEST(AccessibilityPlainText, DropsTagsAndFoldsSpace) {

@@ -1,0 +1,208 @@
+// The game as a screen reader reads it: hidden elements that mirror the description the
+// game gives each time the screen changes (engine/accessibility.h, handed over by
+// web_library.js as JSON), not a second interface. The board is one focusable grid whose
+// active cell follows the keys' cursor (aria-activedescendant), so the page's own key
+// handling keeps every key; the clues are a list box in the same way; buttons and cells
+// pressed by a screen reader tap the game's object; announcements go to a polite live
+// region. The canvas itself is hidden from readers once the mirror runs.
+'use strict';
+(function () {
+  let root = null, live = null;
+  let elements = new Map(); // "id-role" -> element
+  let rows = new Map(); // a grid's rows by "grid element id-row-r"
+  let said = 0;
+
+  function setup() {
+    root = document.createElement('main');
+    root.id = 'a11y';
+    // On the page for readers, out of sight and out of the pointer's way.
+    root.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+      'clip-path:inset(50%);white-space:nowrap;pointer-events:none';
+    live = document.createElement('div');
+    live.id = 'a11y-live';
+    live.setAttribute('role', 'status');
+    live.setAttribute('aria-live', 'polite');
+    document.body.appendChild(root);
+    document.body.appendChild(live);
+    live.style.cssText = root.style.cssText;
+    const canvas = document.getElementById('game');
+    if (canvas) canvas.setAttribute('aria-hidden', 'true');
+  }
+
+  // A reader's press (a click on a mirrored button, cell or clue) is the game's tap.
+  function tap(path) {
+    if (path && window.Module && Module.ccall) Module.ccall('web_tap', 'number', ['string'], [path]);
+  }
+
+  function label(node) {
+    if (node.role === 'cell') return node.name + (node.state ? ': ' + node.state : '');
+    return node.name || '';
+  }
+
+  // One element per described object (its id and role), kept while the object is
+  // described, so a reader's place and the page's focus survive every update.
+  function make(node, key) {
+    let el;
+    switch (node.role) {
+      case 'grid':
+        el = document.createElement('div');
+        el.setAttribute('role', 'grid');
+        el.tabIndex = 0;
+        break;
+      case 'cell':
+        el = document.createElement('div');
+        el.setAttribute('role', 'gridcell');
+        break;
+      case 'list':
+        el = document.createElement('div');
+        el.setAttribute('role', 'listbox');
+        el.tabIndex = 0;
+        break;
+      case 'listitem':
+        el = document.createElement('div');
+        el.setAttribute('role', 'option');
+        break;
+      case 'button':
+        el = document.createElement('button');
+        el.type = 'button';
+        // A key on the focused button is the game's (the page's key handler cancels
+        // it), so only a reader's own activation arrives as a click.
+        break;
+      case 'dialog':
+        el = document.createElement('div');
+        el.setAttribute('role', 'dialog');
+        el.setAttribute('aria-modal', 'true');
+        el.tabIndex = -1;
+        break;
+      case 'text':
+        el = document.createElement('p');
+        break;
+      default:
+        el = document.createElement('div');
+    }
+    el.id = 'a11y-' + key;
+    el.addEventListener('click', () => tap(el.dataset.path));
+    return el;
+  }
+
+  // Names and states.
+  function fill(node, el) {
+    const text = label(node);
+    if (node.role === 'grid' || node.role === 'list' || node.role === 'dialog' || node.role === 'group') {
+      if (node.name) el.setAttribute('aria-label', node.name);
+      else el.removeAttribute('aria-label');
+      if (node.role === 'group') {
+        if (node.name) el.setAttribute('role', 'group');
+        else el.removeAttribute('role');
+      }
+    } else if (el.textContent !== text) {
+      el.textContent = text;
+    }
+    if (node.path) el.dataset.path = node.path;
+    else delete el.dataset.path;
+    if (node.role === 'button') {
+      if (node.state === 'disabled') el.setAttribute('aria-disabled', 'true');
+      else el.removeAttribute('aria-disabled');
+    }
+    if (node.role === 'listitem') {
+      el.setAttribute('aria-checked', node.state === 'used' ? 'true' : 'false');
+      el.setAttribute('aria-selected', node.focused ? 'true' : 'false');
+    }
+    if (node.role === 'cell') el.setAttribute('aria-colindex', String(node.column + 1));
+  }
+
+  // A container's children as listed, moving only what is out of place (a moved
+  // element would lose the focus).
+  function place(container, list) {
+    const wanted = new Set(list);
+    for (const child of [...container.children]) if (!wanted.has(child)) child.remove();
+    list.forEach((el, i) => {
+      if (container.children[i] !== el) container.insertBefore(el, container.children[i] || null);
+    });
+  }
+
+  function render(nodes) {
+    const kept = new Map();
+    const els = nodes.map((node) => {
+      const key = (node.id ?? '') + '-' + node.role;
+      const el = elements.get(key) || make(node, key);
+      kept.set(key, el);
+      fill(node, el);
+      return el;
+    });
+    elements = kept;
+    const children = new Map([[root, []]]);
+    for (const el of els) children.set(el, []);
+    // A grid's cells go in rows, by row and then column.
+    const rowsOf = new Map();
+    nodes.forEach((node, i) => {
+      const parent = node.parent >= 0 ? els[node.parent] : root;
+      if (node.role === 'cell' && node.parent >= 0 && nodes[node.parent].role === 'grid') {
+        if (!rowsOf.has(parent)) rowsOf.set(parent, new Map());
+        const byRow = rowsOf.get(parent);
+        if (!byRow.has(node.row)) byRow.set(node.row, []);
+        byRow.get(node.row).push([node.column, els[i]]);
+        return;
+      }
+      children.get(parent).push(els[i]);
+    });
+    const keptRows = new Map();
+    for (const [grid, byRow] of rowsOf) {
+      for (const r of [...byRow.keys()].sort((a, b) => a - b)) {
+        const key = grid.id + '-row-' + r;
+        let row = rows.get(key);
+        if (!row) {
+          row = document.createElement('div');
+          row.setAttribute('role', 'row');
+          row.setAttribute('aria-rowindex', String(r + 1));
+        }
+        keptRows.set(key, row);
+        children.get(grid).push(row);
+        place(row, byRow.get(r).sort((a, b) => a[0] - b[0]).map((c) => c[1]));
+      }
+    }
+    rows = keptRows;
+    for (const [container, list] of children) place(container, list);
+    return els;
+  }
+
+  // The focused node: its grid or list box takes the page's focus with it as the active
+  // descendant; a button or dialog takes it itself. The page's own controls (the update
+  // note) keep a focus they have.
+  function focus(nodes, els) {
+    const at = nodes.findIndex((n) => n.focused);
+    for (let i = 0; i < nodes.length; i++)
+      if (i !== nodes[at]?.parent && (nodes[i].role === 'grid' || nodes[i].role === 'list'))
+        els[i].removeAttribute('aria-activedescendant');
+    if (at < 0) return;
+    let target = els[at];
+    const owner = nodes[at].parent >= 0 ? nodes[nodes[at].parent] : null;
+    if ((nodes[at].role === 'cell' || nodes[at].role === 'listitem') && owner &&
+        (owner.role === 'grid' || owner.role === 'list')) {
+      target = els[nodes[at].parent];
+      if (target.getAttribute('aria-activedescendant') !== els[at].id)
+        target.setAttribute('aria-activedescendant', els[at].id);
+    }
+    const active = document.activeElement;
+    const ours = !active || active === document.body || active.id === 'game' || root.contains(active);
+    if (ours && active !== target) target.focus({ preventScroll: true });
+  }
+
+  function announce(say) {
+    if (!say || !say.length) return;
+    // The same words twice still change the region's text.
+    said++;
+    live.textContent = say.join('. ') + (said % 2 ? '' : '\u00a0');
+  }
+
+  window.logicgridA11y = {
+    update(json) {
+      if (!root) setup();
+      const d = JSON.parse(json);
+      const nodes = d.nodes || [];
+      const els = render(nodes);
+      focus(nodes, els);
+      announce(d.say);
+    },
+  };
+})();
