@@ -1,9 +1,12 @@
 #include "puzzle/game_record_bounds.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <vector>
 
 #include "base/json/json_operation.h"
+#include "puzzle/exact_solver.h"
 #include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
 #include "storage/text_data.h"
@@ -95,7 +98,26 @@ std::optional<std::string> GameRecordBounds::CheckBoard(const LogicGrid& board) 
     } else if (entry.IsClue()) {
       known = entry.GetClueNo() >= 0 && entry.GetClueNo() < board.CountClue();
     }
-    if (!known) return "history entry " + Count(i + 1) + " (" + std::to_string(entry.Serialize()) + ") names no cell or clue of the board";
+    if (!known)
+      return "history entry " + Count(i + 1) + " (" + std::to_string(entry.Serialize()) +
+             ") names no cell or clue of the board";
+  }
+  // The clues must hold for the answer: with the answer's own matches added to them,
+  // they still admit an answer (a record edited or damaged into a puzzle that cannot be
+  // solved is not a game).
+  AnswerMatrix answer(static_cast<std::size_t>(board.CountItem()));
+  for (int i = 0; i < board.CountItem(); ++i)
+    for (int c = 0; c < board.CountCategory(); ++c)
+      answer[static_cast<std::size_t>(i)].push_back(board.GetAnswerCategoryItem(c, i));
+  std::vector<Clue> clues;
+  for (int n = 0; n < board.CountClue(); ++n) clues.push_back(board.GetClue(n));
+  for (const auto& row : answer)
+    for (std::size_t c = 1; c < row.size(); ++c) clues.emplace_back(row[0], Clue::Opecode::Equal, row[c]);
+  try {
+    if (ExactSolver(answer, clues).Solve() == ExactSolver::Result::None)
+      return std::string("the clues do not hold for the answer");
+  } catch (const std::exception& e) {
+    return std::string("the clues do not fit the board: ") + e.what();
   }
   // With no text table at all every label shows its id; a good save is no worse for
   // that, and setting it aside would lose it for a fault that is not its own.

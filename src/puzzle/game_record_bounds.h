@@ -35,8 +35,8 @@ class GameRecordBounds {
   static std::optional<std::string> CheckRecord(const Orvek::Utility::JsonObject& record);
 
   // Checks a board read from a record: its size, that its level is of that size, that
-  // every history entry names a cell or a clue of it, and that every category and item
-  // has a text in the current table.
+  // every history entry names a cell or a clue of it, that its clues hold for its
+  // answer, and that every category and item has a text in the current table.
   static std::optional<std::string> CheckBoard(const LogicGrid& board);
 };
 

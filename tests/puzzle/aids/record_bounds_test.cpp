@@ -51,6 +51,14 @@ TEST(RecordBoundsTest, ABoardMustBeOfItsLevelsSizeAndItsMovesMustNameItsCellsAnd
   EXPECT_EQ(Problem([](JsonObject& r) { r.Set("level", JsonValue(3)); }), "level 3 with a board of 3 x 4");
   // A category against itself lies inside the cell matrix: the reader refuses it.
   EXPECT_EQ(Problem([](JsonObject& r) { AppendMove(r, GridPos(1, 1, 0, 0).GetHashCode() * 10 + 1); }), "unreadable");
+  // A clue the answer breaks: the first row's first two items said to be apart.
+  EXPECT_EQ(Problem([](JsonObject& r) {
+              const JsonArray& row = r.At("mtx").AsArray()[0].AsArray();
+              JsonArray clues = r.At("clue").AsArray();
+              clues.Add(JsonValue(row[0].AsString() + "!=" + row[1].AsString()));
+              r.Set("clue", JsonValue(clues));
+            }),
+            "the clues do not hold for the answer");
   // An entry of no known kind (the last digit 5 to 9) marks nothing.
   EXPECT_EQ(Problem([](JsonObject& r) { AppendMove(r, 10007); }),
             "history entry 4 (10007) names no cell or clue of the board");
