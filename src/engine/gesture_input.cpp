@@ -3,6 +3,7 @@
 #include "engine/services.h"
 #include "engine/ui_element.h"
 #include "engine/ui_event_system.h"
+#include "engine/ui_scroll_view.h"
 
 namespace Orvek::Platform {
 
@@ -39,10 +40,15 @@ bool PointerInput::Deliver(const std::vector<Gesture>& gestures) {
         Pointer::SetSecondaryHeld(true);
         es->SecondaryTapAt(g.point);
         break;
-      case Kind::LongPress:
+      // Two fingers zoom the zooming view under them (the board), about their midpoint.
       case Kind::PinchBegin:
+        if (!ScrollView::PinchBegin(g.point)) continue;
+        break;
       case Kind::PinchMove:
-      case Kind::PinchEnd:
+        if (!ScrollView::PinchMove(g.point, g.scale)) continue;
+        break;
+      case Kind::PinchEnd: ScrollView::PinchEnd(); break;
+      case Kind::LongPress:
       case Kind::SecondaryRelease: continue;
     }
     acted = true;

@@ -140,6 +140,22 @@ TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
   EXPECT_NEAR(game.Rects("fit.txt").at(probe).w, cell, 0.05f);
 }
 
+TEST(ExpertBoard, TheZoomKeysStepInAndOutOnTheDesktop) {
+  Game game;
+  // Ctrl with "=" (or "+", Shift+= on most layouts) zooms in, with "-" out.
+  ASSERT_TRUE(game.Script("1280x720", "en",
+                          "frames 20\nrects OUT/fitted.txt\nkey ctrl+=\nframes 5\nrects OUT/in.txt\n"
+                          "key ctrl+shift+=\nkey ctrl+shift+=\nframes 5\nrects OUT/in3.txt\n"
+                          "key ctrl+-\nframes 5\nrects OUT/out.txt\n"));
+  const std::string probe = Cell("MT01", 0, 0);
+  // Each step is about a quarter (the lines between cells do not grow with them).
+  const float fitted = game.Rects("fitted.txt").at(probe).w, in = game.Rects("in.txt").at(probe).w,
+              in3 = game.Rects("in3.txt").at(probe).w, out = game.Rects("out.txt").at(probe).w;
+  EXPECT_NEAR(in / fitted, 1.25f, 0.06f);
+  EXPECT_NEAR(in3 / in, 1.25f * 1.25f, 0.1f);
+  EXPECT_NEAR(out / in3, 1 / 1.25f, 0.05f);
+}
+
 TEST(ExpertBoard, TheResultOfAnExpertGameFitsShortWindowsAndItsButtonAFinger) {
   struct Case {
     const char* window;

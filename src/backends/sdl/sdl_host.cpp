@@ -102,6 +102,12 @@ int EngineKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
       // "?" is Shift+/ on most layouts.
       if (mod & KMOD_SHIFT) code = KeyCode::Question;
       break;
+    // The zoom keys: "+" is Shift+= on most layouts, and the keypad's count too.
+    case SDLK_EQUALS: code = (mod & KMOD_SHIFT) ? '+' : '='; break;
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS: code = '+'; break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: code = '-'; break;
     default: break;
   }
   int modifiers = 0;
@@ -382,6 +388,10 @@ struct Host::Impl {
         // Touchpads report fractions of a notch: scroll by them, smoothly.
         float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+        // Ctrl with the wheel zooms the board about the pointer, a notch a step.
+        if ((SDL_GetModState() & KMOD_CTRL) && dy != 0 &&
+            ScrollView::ZoomAt(ToScreen(e.wheel.mouseX, e.wheel.mouseY), std::pow(1.15f, dy)))
+          return true;
         // Shift turns a plain wheel sideways; the wheel pulled toward the player pans right.
         if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) dx = -dy, dy = 0;
         es->Wheel(ToScreen(e.wheel.mouseX, e.wheel.mouseY), {dx, dy});

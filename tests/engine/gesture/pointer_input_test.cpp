@@ -1,6 +1,8 @@
 #include "engine/gesture_input.h"
 #include "engine/ui/ui_fixture.h"
 
+#include <vector>
+
 namespace Orvek::Platform::Testing {
 namespace {
 
@@ -94,6 +96,43 @@ TEST_F(PointerInputTest, TheOtherButtonRightClicksHeldUntilItComesUpOrThePointer
   Feed(PointerPhase::Down, at, 0, PointerButton::Secondary);
   EXPECT_TRUE(input.Reset());
   EXPECT_FALSE(Pointer::SecondaryHeld());
+}
+
+TEST_F(PointerInputTest, TwoFingersZoomTheZoomingViewAboutTheirMidpointAndNeverClick) {
+  std::vector<float> factors;
+  Vec2 about{};
+  view->SetZoomHandler([&](Vec2 point, float factor) {
+    factors.push_back(factor);
+    about = point;
+  });
+  const Vec2 a{at.x - 20, at.y}, b{at.x + 20, at.y};
+  Feed(PointerPhase::Down, a, 1);
+  Feed(PointerPhase::Down, b, 2);
+  // The fingers spread to twice their distance, in steps.
+  for (int i = 1; i <= 4; ++i) {
+    const float spread = 20 + 5.0f * float(i);
+    Feed(PointerPhase::Move, {at.x - spread, at.y}, 1);
+    Feed(PointerPhase::Move, {at.x + spread, at.y}, 2);
+  }
+  Feed(PointerPhase::Up, {at.x - 40, at.y}, 1);
+  Feed(PointerPhase::Up, {at.x + 40, at.y}, 2);
+  ASSERT_FALSE(factors.empty());
+  float total = 1;
+  for (float f : factors) total *= f;
+  EXPECT_NEAR(total, 2.0f, 0.01f);
+  EXPECT_NEAR(about.x, at.x, 0.5f);
+  EXPECT_NEAR(about.y, at.y, 0.5f);
+  EXPECT_EQ(clicks, 0);
+  // A view that does not zoom takes no pinch, and the fingers still never click.
+  view->SetZoomHandler({});
+  factors.clear();
+  Feed(PointerPhase::Down, a, 1);
+  Feed(PointerPhase::Down, b, 2);
+  Feed(PointerPhase::Move, {at.x - 40, at.y}, 1);
+  Feed(PointerPhase::Up, {at.x - 40, at.y}, 1);
+  Feed(PointerPhase::Up, b, 2);
+  EXPECT_TRUE(factors.empty());
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
