@@ -17,29 +17,22 @@ using Orvek::Utility::UrlScheme;
 namespace {
 const Orvek::Platform::ComponentRegistrar<ConfirmViewController> kConfirmType(
     "ConfirmViewController", [](Orvek::Platform::ComponentTypeBuilder<ConfirmViewController>& t) {
-      t.Base<Orvek::TweenViewController>();
+      t.Base<CommonDialogViewController>();
       t.Method("OnYes", &ConfirmViewController::OnYes);
     });
 }  // namespace
 
 void ConfirmViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
-  TweenViewController::VisitFields(v);
-  v.Field("title", title);
-  v.Field("message", message);
+  CommonDialogViewController::VisitFields(v);
   v.Field("yesText", yesText);
 }
 
 void ConfirmViewController::OnShow() {
-  UrlScheme::Open("audio:click");
-  auto arg = [this](const char* key) {
-    const JsonValue* v = Args() ? Args()->Find(key) : nullptr;
-    return v ? JsonOperation::objectToString(*v, "") : std::string();
-  };
-  if (title) title->SetText(arg("title"));
-  if (message) message->SetText(arg("message"));
+  CommonDialogViewController::OnShow();
   if (yesText) {
-    const std::string yes = arg("yes");
-    yesText->SetText(yes.empty() ? Orvek::TextData::Text("DIALOG_YES") : yes);
+    const JsonValue* yes = Args() ? Args()->Find("yes") : nullptr;
+    const std::string text = yes ? JsonOperation::objectToString(*yes, "") : std::string();
+    yesText->SetText(text.empty() ? Orvek::TextData::Text("DIALOG_YES") : text);
   }
 }
 
