@@ -83,6 +83,8 @@ struct AccessibleNode {
   int row = -1;
   int column = -1;
   bool focused = false;
+
+  bool operator==(const AccessibleNode&) const = default;
 };
 
 namespace Accessibility {

@@ -189,7 +189,7 @@ struct Host::Impl {
   std::uint64_t lastPrint = 0;
   // What the page's mirror for screen readers was last given.
   std::uint64_t a11yRevision = 0;
-  std::string a11yLast;
+  std::vector<AccessibleNode> a11yLast;
   bool needRedraw = true;
   bool paused = false;
   // Every finger by the page's pointer id (the mouse is 0), so two make a pinch.
@@ -268,16 +268,17 @@ struct Host::Impl {
   }
 
   // The description for screen readers (web/a11y.js mirrors it in the page), walked
-  // only when the screen or the description changed and sent only when it differs.
+  // only when the screen or the description changed and sent only when it differs
+  // (a pulse redraws every frame and changes nothing a reader hears).
   void SendAccessibility(bool drawn) {
     const std::uint64_t revision = Accessibility::Revision();
     if (!drawn && revision == a11yRevision) return;
     a11yRevision = revision;
     const std::vector<std::string> say = Accessibility::TakeAnnouncements();
-    std::string json = Accessibility::DescriptionJson(Accessibility::Describe(*scene), say);
-    if (say.empty() && json == a11yLast) return;
-    web_accessibility(json.c_str());
-    a11yLast = std::move(json);
+    std::vector<AccessibleNode> nodes = Accessibility::Describe(*scene);
+    if (say.empty() && nodes == a11yLast) return;
+    web_accessibility(Accessibility::DescriptionJson(nodes, say).c_str());
+    a11yLast = std::move(nodes);
   }
 
   void Frame() {
