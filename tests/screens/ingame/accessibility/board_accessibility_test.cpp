@@ -10,6 +10,7 @@
 #include "engine/services.h"
 #include "ingame_fixture.h"
 #include "screens/board_accessibility.h"
+#include "screens/in_game_aids.h"
 
 namespace InGameTest {
 namespace {
@@ -148,6 +149,24 @@ TEST_F(BoardAccessibilityTest, MovesUndoCluesAndHintsAreAnnounced) {
   const std::string hint = Said();
   EXPECT_EQ(hint.rfind("Hint: ", 0), 0u) << hint;
   EXPECT_GT(hint.size(), 12u) << "the card's words";
+}
+
+TEST_F(BoardAccessibilityTest, ANewConflictIsAnnouncedWhereTheCheckIsOn) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "check on" : "check off");
+    LogicPuzzle::InGameAids::SetConflictsShown(shown);
+    StartPlaying();
+    Said();
+    Press('o');
+    Said();
+    // A second match in the same row of the sub-grid.
+    Press(Key::Right);
+    Press('o');
+    const std::string said = Said();
+    EXPECT_EQ(said.find("Conflict") != std::string::npos, shown) << said;
+    Stop();
+  }
+  LogicPuzzle::InGameAids::SetConflictsShown(false);
 }
 
 TEST_F(BoardAccessibilityTest, AWholeLevelZeroGameReadingOnlyTheDescription) {
