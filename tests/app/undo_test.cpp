@@ -11,61 +11,19 @@
 #include <sstream>
 #include <string>
 
+#include "game_run.h"
 #include "png_image.h"
-#include "support/temp_dir.h"
 
 namespace AppTest {
 namespace {
 
 constexpr const char* kLevel0 = LOGICGRID_PLAYTHROUGH_DIR "/continue";
-constexpr const char* kBoard = "Main/Root/InGame/Board/Viewport/Grid/";
+constexpr const char* kBoard = "InGame/Board/Viewport/Grid/";
 
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  int CentreX() const { return static_cast<int>(x + w / 2); }
-  int CentreY() const { return static_cast<int>(y + h / 2); }
-};
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// A run on the phone-shaped window, in English, after the first frames.
+::testing::AssertionResult Play(GameRun& game, const std::string& script) {
+  return game.Script("540x960", "en", "frames 30\n" + script);
 }
-
-// The game on one data folder, run as often as a test likes (each run a new process).
-class Player {
- public:
-  explicit Player(const char* record) {
-    std::filesystem::create_directories(dir_.path() / "data");
-    std::filesystem::copy_file(record, dir_.path() / "data" / "continue");
-  }
-  std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
-
-  // Runs a script ("OUT/" names this player's folder) and quits, which saves the game.
-  ::testing::AssertionResult Play(std::string script) {
-    for (std::size_t at; (at = script.find("OUT/")) != std::string::npos;) script.replace(at, 4, File(""));
-    std::ofstream(File("script.txt")) << "frames 30\n" << script << "quit\n";
-    const std::string command = std::string("'") + LOGICGRID_GAME + "' --ads off --data-dir '" + File("data") +
-                                "' --resources '" LOGICGRID_RESOURCES_DIR "' --lang en --window 540x960 --script '" +
-                                File("script.txt") + "' >'" + File("log.txt") + "' 2>&1";
-    if (std::system(command.c_str()) != 0)
-      return ::testing::AssertionFailure() << command << "\n" << ReadText(File("log.txt"));
-    return ::testing::AssertionSuccess();
-  }
-  // Each shown object's box by its path, from a "rects" file.
-  std::map<std::string, Box> Rects(const std::string& name) const {
-    std::map<std::string, Box> out;
-    std::istringstream in(ReadText(File(name)));
-    Box b;
-    std::string path;
-    while (in >> b.x >> b.y >> b.w >> b.h && std::getline(in >> std::ws, path)) out.emplace(path, b);
-    return out;
-  }
-
- private:
-  storage_test::TempDir dir_;
-};
 
 // Pixels inside box (shrunk by margin each side, which leaves out the keys' ring) that
 // differ between two screenshots.
@@ -97,16 +55,16 @@ TEST_P(UndoAfterAMatch, ShowsTheMatchAgainInTheSameRunAndAfterARestart) {
   const Way& way = GetParam();
   // Where the cells are: the top-left one (where the keys' cursor starts) and the next
   // one in its row, which the match excludes automatically.
-  Player probe(kLevel0);
-  ASSERT_TRUE(probe.Play("rects OUT/rects.txt\n"));
+  GameRun probe(kLevel0);
+  ASSERT_TRUE(Play(probe, "rects OUT/rects.txt\n"));
   const auto rects = probe.Rects("rects.txt");
   const std::string cellPath = std::string(kBoard) + "MT02/C00", rowPath = std::string(kBoard) + "MT02/C01";
   ASSERT_TRUE(rects.count(cellPath) && rects.count(rowPath));
   const Box cell = rects.at(cellPath), row = rects.at(rowPath);
   const int margin = static_cast<int>(cell.w / 4);
 
-  Player same(kLevel0);
-  ASSERT_TRUE(same.Play("screenshot OUT/empty.png\n" + way.match(cell) + "frames 20\nscreenshot OUT/match.png\n" +
+  GameRun same(kLevel0);
+  ASSERT_TRUE(Play(same, "screenshot OUT/empty.png\n" + way.match(cell) + "frames 20\nscreenshot OUT/match.png\n" +
                         way.exclude(cell) + "frames 20\nscreenshot OUT/excluded.png\n" +
                         "key ctrl+z\nframes 20\nscreenshot OUT/undone.png\n"));
   PngImage empty(same.File("empty.png")), match(same.File("match.png")), excluded(same.File("excluded.png")),
@@ -119,9 +77,9 @@ TEST_P(UndoAfterAMatch, ShowsTheMatchAgainInTheSameRunAndAfterARestart) {
   EXPECT_EQ(ChangedPixels(match, undone, cell, margin), 0) << "undo shows the match again";
   EXPECT_EQ(ChangedPixels(match, undone, row, 0), 0) << "and its automatic exclusion";
 
-  Player restarted(kLevel0);
-  ASSERT_TRUE(restarted.Play(way.match(cell) + "frames 20\nscreenshot OUT/match.png\n" + way.exclude(cell)));
-  ASSERT_TRUE(restarted.Play(way.resume(cell) + "frames 20\nscreenshot OUT/continued.png\n" +
+  GameRun restarted(kLevel0);
+  ASSERT_TRUE(Play(restarted, way.match(cell) + "frames 20\nscreenshot OUT/match.png\n" + way.exclude(cell)));
+  ASSERT_TRUE(Play(restarted, way.resume(cell) + "frames 20\nscreenshot OUT/continued.png\n" +
                              "key ctrl+z\nframes 20\nscreenshot OUT/undone.png\n"));
   PngImage before(restarted.File("match.png")), continued(restarted.File("continued.png")),
       after(restarted.File("undone.png"));

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "game_run.h"
 
 namespace AppTest {
 namespace {
@@ -19,60 +19,6 @@ namespace {
 constexpr const char* kLevel3 = APP_TEST_DATA "/level3_continue";
 // The same game solved (by hints, at 1280x720): it opens on its result.
 constexpr const char* kLevel3Solved = APP_TEST_DATA "/level3_solved";
-
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  float Right() const { return x + w; }
-  float Bottom() const { return y + h; }
-  bool Inside(const Box& o, float slack = 0.5f) const {
-    return x >= o.x - slack && y >= o.y - slack && Right() <= o.Right() + slack && Bottom() <= o.Bottom() + slack;
-  }
-};
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The game on a copy of the level-3 saved game, in a folder of its own that outlives
-// one run (a second run continues what the first saved).
-class Game {
- public:
-  explicit Game(const char* record = kLevel3) {
-    std::filesystem::create_directories(dir_.path() / "data");
-    std::filesystem::copy_file(record, dir_.path() / "data" / "continue");
-  }
-  std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
-
-  // Runs a script ("OUT/" names this game's folder), then quits.
-  ::testing::AssertionResult Script(const std::string& window, const std::string& lang, std::string script) {
-    for (std::size_t at; (at = script.find("OUT/")) != std::string::npos;) script.replace(at, 4, File(""));
-    std::ofstream(File("script.txt")) << script << "quit\n";
-    const std::string command = std::string("'") + LOGICGRID_GAME + "' --ads off --data-dir '" + File("data") +
-                                "' --resources '" LOGICGRID_RESOURCES_DIR "' --lang " + lang + " --window " + window +
-                                " --script '" + File("script.txt") + "' >'" + File("log.txt") + "' 2>&1";
-    if (std::system(command.c_str()) != 0)
-      return ::testing::AssertionFailure() << command << "\n" << ReadText(File("log.txt"));
-    return ::testing::AssertionSuccess();
-  }
-  // A "rects" file by path below Main/Root/.
-  std::map<std::string, Box> Rects(const std::string& name) const {
-    std::map<std::string, Box> out;
-    std::istringstream in(ReadText(File(name)));
-    Box b;
-    std::string path;
-    while (in >> b.x >> b.y >> b.w >> b.h && std::getline(in >> std::ws, path)) {
-      if (path.rfind("Main/Root/", 0) == 0) path.erase(0, 10);
-      out.emplace(path, b);
-    }
-    return out;
-  }
-
- private:
-  storage_test::TempDir dir_;
-};
 
 std::string Cell(const std::string& grid, int row, int column) {
   return "InGame/Board/Viewport/Grid/" + grid + "/C" + std::to_string(row) + std::to_string(column);
@@ -97,7 +43,7 @@ TEST(ExpertBoard, ADesktopWindowShowsTheWholeBoardWithReadableCells) {
   for (const Case& c : {Case{"1280x720", "en", 22}, Case{"1366x768", "jp", 22}, Case{"1920x1080", "en", 32},
                         Case{"1920x1080", "jp", 32}}) {
     SCOPED_TRACE(std::string(c.window) + " " + c.lang);
-    Game game;
+    GameRun game(kLevel3);
     ASSERT_TRUE(game.Script(c.window, c.lang, "frames 20\nrects OUT/rects.txt\n"));
     const auto rects = game.Rects("rects.txt");
     const Box view = rects.at("InGame/Board/Viewport");
@@ -114,7 +60,7 @@ TEST(ExpertBoard, ADesktopWindowShowsTheWholeBoardWithReadableCells) {
 }
 
 TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
-  Game game;
+  GameRun game(kLevel3);
   ASSERT_TRUE(game.Script("360x740", "en",
                           "frames 20\nrects OUT/fitted.txt\npinch 180 300 2\nframes 5\nrects OUT/zoomed.txt\n"
                           "pinch 180 300 0.5\nframes 5\nrects OUT/back.txt\npinch 180 300 2\nframes 5\n"));
@@ -141,7 +87,7 @@ TEST(ExpertBoard, APinchOnAPhoneGivesCellsAFingerCanHitAndTheZoomIsKept) {
 }
 
 TEST(ExpertBoard, TheZoomKeysStepInAndOutOnTheDesktop) {
-  Game game;
+  GameRun game(kLevel3);
   // Ctrl with "=" (or "+", Shift+= on most layouts) zooms in, with "-" out.
   ASSERT_TRUE(game.Script("1280x720", "en",
                           "frames 20\nrects OUT/fitted.txt\nkey ctrl+=\nframes 5\nrects OUT/in.txt\n"
@@ -164,7 +110,7 @@ TEST(ExpertBoard, TheResultOfAnExpertGameFitsShortWindowsAndItsButtonAFinger) {
   for (const Case& c : {Case{"1280x720", "en"}, Case{"1280x720", "jp"}, Case{"1366x768", "jp"}, Case{"800x600", "en"},
                         Case{"360x740", "jp"}}) {
     SCOPED_TRACE(std::string(c.window) + " " + c.lang);
-    Game game(kLevel3Solved);
+    GameRun game(kLevel3Solved);
     ASSERT_TRUE(game.Script(c.window, c.lang, "frames 40\nrects OUT/rects.txt\n"));
     const auto rects = game.Rects("rects.txt");
     ASSERT_TRUE(rects.count("Result/Panel"));
