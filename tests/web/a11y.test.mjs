@@ -3,14 +3,14 @@
 // level-0 puzzle opened by its link shows every clue, a named cell for each of the
 // board's cells and named buttons; X on a cell is announced with both items and the
 // mark; and the whole puzzle is solved by keys, moving until the focused cell's name
-// holds both items of a pair of the answer the puzzle tool gives. Run by
-// `bash scripts/web.sh test`.
+// holds both items of a pair of the answer the puzzle tool gives. The browser's reduced
+// motion opens a dialog in place at once. Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { openGame, settle, startSite } from './browser.mjs';
+import { drawnRect, openGame, settle, startSite } from './browser.mjs';
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
@@ -223,4 +223,27 @@ test('the whole puzzle solved by keys, reading only the tree', {
   const t = await tree();
   assert.ok(solved || live(t).includes('Solved!'), 'the result is announced: ' + live(t));
   assert.deepEqual(dialogs(t).map((d) => d.name), ['Solved!'], 'the result is a dialog named by its title');
+});
+
+test('with the browser\'s reduced motion a dialog is drawn in place from its first frame', async () => {
+  // A first start of its own: the how-to-play page, closed by Enter, then the keys' list.
+  const context = await (site.browser.createBrowserContext || site.browser.createIncognitoBrowserContext)
+    .call(site.browser);
+  const fresh = await context.newPage();
+  try {
+    await fresh.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await fresh.setViewport(phone);
+    await openGame(fresh, site.origin + '/?lang=en');
+    await fresh.keyboard.press('Enter');
+    await settle(300);
+    const panel = 'Main/Root/CommonDialog/Panel';
+    await fresh.keyboard.press('F1');
+    let first = null;
+    for (let i = 0; i < 100 && !first; i++) first = await drawnRect(fresh, panel);
+    assert.ok(first, 'F1 opened the keys');
+    await settle(800);
+    assert.deepEqual(first, await drawnRect(fresh, panel), 'where it ends from the first frame drawn');
+  } finally {
+    await context.close();
+  }
 });
