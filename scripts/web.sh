@@ -31,8 +31,9 @@ rm -rf "$STAGE"
 mkdir -p "$STAGE/icons" "$STAGE/screenshots"
 cp web/index.html web/manifest.webmanifest web/sw.js "$STAGE/"
 cp web/screenshots/*.png "$STAGE/screenshots/"
-# The sounds are made on the page: their code goes first in main.js.
-cat web/sounds.js web/main.js >"$STAGE/main.js"
+# The sounds are made on the page and the accessible mirror kept there: their code goes
+# first in main.js.
+cat web/sounds.js web/a11y.js web/main.js >"$STAGE/main.js"
 cp web/icons/*.png "$STAGE/icons/"
 cp "$BUILD"/bin/logicgrid.{js,wasm,data} "$BUILD/linebreak.js" "$STAGE/"
 node web/make_site.mjs "$STAGE" "$SITE"
