@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { GRID, countPixels, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
+import { GRID, countPixels, decodePng, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
 
 const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
@@ -82,6 +82,30 @@ test('asleep when idle: few animation frames, yet a tap and the clock answer at 
   assert.ok(answered < 400, `the tap was drawn ${answered} ms later`);
   await settle(500);
   assert.ok(await countPixels(page, cell, red) > 20, 'the tap marked the cell');
+});
+
+test('a frame that changes a few things redraws only their region, to the pixels of a whole redraw', async () => {
+  // The clock's second changes one text: the frame redraws the region it was and is in.
+  // Right after a tick (the next is a second away), a whole redraw must not change a
+  // pixel of what the region's redraw left.
+  const shot = async () => decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+  const drawn = () => page.evaluate(() => window.logicgrid.stats.drawn);
+  const drawnAfter = (n) => page.waitForFunction((k) => window.logicgrid.stats.drawn > k, { polling: 10, timeout: 3000 }, n);
+  for (let round = 0; round < 2; round++) {
+    await drawnAfter(await drawn());
+    const parts = await shot();
+    // The page's redraw: the next frame is drawn whole.
+    const n = await page.evaluate(() => { Module._web_redraw(); return window.logicgrid.stats.drawn; });
+    await drawnAfter(n);
+    const whole = await shot();
+    let differ = 0;
+    for (let y = 0; y < whole.height; y++)
+      for (let x = 0; x < whole.width; x++) {
+        const a = parts.pixel(x, y), b = whole.pixel(x, y);
+        if (a[0] !== b[0] || a[1] !== b[1] || a[2] !== b[2]) differ++;
+      }
+    assert.equal(differ, 0, `${differ} pixels differ between the region's redraw and a whole one`);
+  }
 });
 
 test('a move is in storage 2 s later without hiding the page', async () => {

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -25,7 +26,8 @@ extern "C" {
 float web_measure(const char* text, int length, int bold, float fontSize);
 float web_line_height(float fontSize);
 void web_breaks(const char* text, int length, const char* language, char* out);
-void web_draw(const float* commands, int count, const char* strings, const int* offsets, int newStrings, int reset);
+void web_draw(const float* commands, int count, const char* strings, const int* offsets, int newStrings, int reset,
+              float regionX, float regionY, float regionWidth, float regionHeight);
 void web_play(const char* path, float volume);
 void web_set_volume(float volume);
 void web_open_url(const char* url);
@@ -113,19 +115,75 @@ std::vector<LineBreak> BrowserBreaks(std::string_view text, const char* language
   return out;
 }
 
+// A box in device pixels (x0, y0 its top-left corner); empty when x1 <= x0 or y1 <= y0.
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Box Unite(const Box& a, const Box& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+Box Intersect(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool Overlap(const Box& a, const Box& b) { return !Intersect(a, b).Empty(); }
+
+// b turned by quarter turns about (cx, cy), taken generously: any turn gives the box
+// symmetric about the centre that holds every turn of it.
+Box Turned(const Box& b, int turns, float cx, float cy) {
+  if ((turns & 3) == 0) return b;
+  const float h = std::max(std::max(std::abs(b.x0 - cx), std::abs(b.x1 - cx)),
+                           std::max(std::abs(b.y0 - cy), std::abs(b.y1 - cy)));
+  return {cx - h, cy - h, cx + h, cy + h};
+}
+
+// Where an item may paint, with room for what spills over its boxes (antialiased edges,
+// glyphs above or beside their line), so a redraw of a region is the full one there.
+Box PaintBox(const DrawItem& item) {
+  if (item.color.a <= 0.0f) return {};
+  const Rect& r = item.rect;
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  Box b{r.x - 2, r.y - 2, r.x + r.width + 2, r.y + r.height + 2};
+  if (item.kind == DrawItem::Kind::Text) {
+    const float pad = item.fontSize * 0.75f + 2;
+    const float tall = std::max(item.lineHeight, item.fontSize * 1.5f);
+    for (const auto& l : item.lines) {
+      Box line{r.x + l.x - pad, r.y + l.y - pad, r.x + l.x + l.width + pad,
+               r.y + l.y + (l.height > 0 ? l.height : tall) + pad};
+      if (l.height > 0) line = Turned(line, l.quarterTurns, r.x + l.x + l.width / 2, r.y + l.y + l.height / 2);
+      b = Unite(b, line);
+    }
+  }
+  b = Turned(b, item.quarterTurns, cx, cy);
+  if (item.clipped)
+    b = Intersect(b, {std::floor(item.clip.x), std::floor(item.clip.y), std::floor(item.clip.x) + std::ceil(item.clip.width),
+                      std::floor(item.clip.y) + std::ceil(item.clip.height)});
+  return b.Empty() ? Box{} : b;
+}
+
 // The draw list as the page's replay reads it: numbers in one float buffer, texts
 // and sprite paths by index into a string table that both sides keep across frames
 // (only new strings cross each frame).
 class DrawEncoder {
  public:
-  void Encode(const std::vector<DrawItem>& items) {
+  // Every item, or only those that paint into region (device pixels) when it is not
+  // empty: the page then redraws that region alone.
+  void Encode(const std::vector<DrawItem>& items, const std::vector<Box>& boxes, const Box& region) {
     commands_.clear();
     newBytes_.clear();
     newOffsets_.assign(1, 0);
+    region_ = region;
     reset_ = ids_.size() > 8192;  // the clock's texts would grow it without end
     if (reset_) ids_.clear();
-    for (const auto& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& item = items[i];
       if (item.color.a <= 0.0f) continue;
+      if (!region.Empty() && !Overlap(boxes[i], region)) continue;
       const bool text = item.kind == DrawItem::Kind::Text;
       Push(text ? 1 : 0, item.clipped ? 1 : 0, item.clip.x, item.clip.y, item.clip.width, item.clip.height);
       Push(item.rect.x, item.rect.y, item.rect.width, item.rect.height, static_cast<float>(item.quarterTurns & 3));
@@ -145,7 +203,8 @@ class DrawEncoder {
   }
   void Send() const {
     web_draw(commands_.data(), static_cast<int>(commands_.size()), newBytes_.data(), newOffsets_.data(),
-             static_cast<int>(newOffsets_.size()) - 1, reset_ ? 1 : 0);
+             static_cast<int>(newOffsets_.size()) - 1, reset_ ? 1 : 0, region_.x0, region_.y0,
+             region_.x1 - region_.x0, region_.y1 - region_.y0);
   }
 
  private:
@@ -166,6 +225,7 @@ class DrawEncoder {
   std::unordered_map<std::string, int> ids_;
   std::vector<char> newBytes_;
   std::vector<int> newOffsets_;
+  Box region_;
   bool reset_ = false;
 };
 
@@ -187,6 +247,12 @@ struct Host::Impl {
   DrawEncoder encoder;
   std::vector<DrawItem> lastItems;
   std::uint64_t lastPrint = 0;
+  // The last drawn items' fingerprints and paint boxes: a frame that changes a few of
+  // them (the clock's second) redraws only where they were and are.
+  std::vector<std::uint64_t> lastLooks;
+  std::vector<Box> lastBoxes;
+  // The canvas may not hold the last frame (a resize, a resume): the next is drawn whole.
+  bool drawWhole = true;
   // What the page's mirror for screen readers was last given.
   std::uint64_t a11yRevision = 0;
   std::vector<AccessibleNode> a11yLast;
@@ -281,6 +347,35 @@ struct Host::Impl {
     a11yLast = std::move(nodes);
   }
 
+  // Where this frame's items differ from the last drawn ones (matched by place in the
+  // list, as the desktop's drawer does); empty for a frame to draw whole: another
+  // count, a canvas that may have lost its pixels, or a change over most of the screen.
+  // False when nothing differs. Leaves this frame's fingerprints and boxes as the last.
+  bool ChangedRegion(const std::vector<DrawItem>& items, Box& region) {
+    std::vector<std::uint64_t> looks;
+    std::vector<Box> boxes;
+    looks.reserve(items.size());
+    boxes.reserve(items.size());
+    for (const auto& item : items) {
+      looks.push_back(DrawItemFingerprint(item));
+      boxes.push_back(PaintBox(item));
+    }
+    region = {};
+    bool whole = drawWhole || looks.size() != lastLooks.size();
+    for (std::size_t i = 0; !whole && i < looks.size(); ++i)
+      if (looks[i] != lastLooks[i]) region = Unite(region, Unite(lastBoxes[i], boxes[i]));
+    const Vec2 screen = Ui::ScreenSize();
+    region = Intersect({std::floor(region.x0), std::floor(region.y0), std::ceil(region.x1), std::ceil(region.y1)},
+                       {0, 0, screen.x, screen.y});
+    if (!whole && (region.x1 - region.x0) * (region.y1 - region.y0) > 0.5f * screen.x * screen.y) whole = true;
+    const bool any = whole || !region.Empty();
+    if (whole) region = {};
+    drawWhole = false;
+    lastLooks = std::move(looks);
+    lastBoxes = std::move(boxes);
+    return any;
+  }
+
   void Frame() {
     frameAsked = false;
     // The time the frame runs, not the animation frame's (the vsync before it, which
@@ -305,12 +400,15 @@ struct Host::Impl {
     if (changed) {
       lastPrint = print;
       needRedraw = false;
-      encoder.Encode(items);
-      const double t2 = emscripten_get_now();
-      encoder.Send();
-      const double t3 = emscripten_get_now();
+      Box region;
+      if (ChangedRegion(items, region)) {
+        encoder.Encode(items, lastBoxes, region);
+        const double t2 = emscripten_get_now();
+        encoder.Send();
+        const double t3 = emscripten_get_now();
+        web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
+      }
       lastItems = std::move(items);
-      web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
     }
     SendAccessibility(changed);
     if (checkpointAt >= 0 && t0 >= checkpointAt) Checkpoint();
@@ -451,6 +549,7 @@ void Host::Resize(int width, int height) {
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   SetScreenHeight(height);
   impl_->needRedraw = true;
+  impl_->drawWhole = true;
 }
 
 void Host::SetPaused(bool paused) {
@@ -466,6 +565,7 @@ void Host::SetPaused(bool paused) {
   web_sync_files(kFilesFolder);
   m.lastTime = -1;
   m.needRedraw = true;
+  m.drawWhole = true;
   m.quiet = false;
   if (!paused) m.AskFrame();
 }
@@ -473,6 +573,7 @@ void Host::SetPaused(bool paused) {
 void Host::RequestRedraw() {
   impl_->Wakeup(false);
   impl_->needRedraw = true;
+  impl_->drawWhole = true;
 }
 
 int Host::Steps() const { return impl_->steps; }

@@ -174,7 +174,8 @@ mergeInto(LibraryManager.library, {
   // The page preloads sprites and unlocks sound through Module.webLibrary.
   web_draw__postset: 'LG.init(); Module.webLibrary = LG;',
 
-  web_draw: function (commands, count, strings, offsets, newStrings, reset) {
+  // A region (rw > 0): only it is redrawn, from the items that paint into it.
+  web_draw: function (commands, count, strings, offsets, newStrings, reset, rx, ry, rw, rh) {
     if (reset) LG.strings.length = 0;
     for (let i = 0; i < newStrings; i++) {
       const a = HEAP32[(offsets >> 2) + i], z = HEAP32[(offsets >> 2) + i + 1];
@@ -187,7 +188,16 @@ mergeInto(LibraryManager.library, {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    const region = rw > 0;
+    if (region) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(rx, ry, rw, rh);
+      ctx.clip();
+      ctx.fillRect(rx, ry, rw, rh);
+    } else {
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
     const byte = (v) => Math.max(0, Math.min(255, Math.round(v * 255)));
     let i = 0;
     while (i < count) {
@@ -261,6 +271,7 @@ mergeInto(LibraryManager.library, {
       }
       ctx.restore();
     }
+    if (region) ctx.restore();
   },
 
   web_play__deps: ['$LG'],
