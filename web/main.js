@@ -254,6 +254,8 @@
     });
     listenBack();
     window.addEventListener('resize', () => Module._web_resize(...devicePixels()));
+    // A canvas the browser dropped and gave back is blank: the next frame is drawn whole.
+    canvas.addEventListener('contextrestored', () => Module._web_redraw());
     document.addEventListener('visibilitychange', () => Module._web_pause(document.hidden ? 1 : 0));
     window.addEventListener('pagehide', () => Module._web_pause(1));
     window.addEventListener('pageshow', (e) => { if (e.persisted) Module._web_pause(0); });
