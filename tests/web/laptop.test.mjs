@@ -218,7 +218,8 @@ test('menus play by keys, and a pasted code brings its puzzle back', async () =>
 
   await press('n');
   await settle(500);
-  for (const key of ['Tab', 'ArrowDown', 'ArrowDown', 'ArrowRight']) await press(key);
+  // Down through the rows of levels (two to a row) to the daily row, then right.
+  for (const key of ['Tab', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowRight']) await press(key);
   assert.ok(await ringed('Main/Root/NewGame/Panel/Daily/EnterCode'), 'the arrows reach "Enter a code"');
   await press('Space');
   await settle(500);
