@@ -65,6 +65,9 @@ const Screen kScreens[] = {
      "CommonDialog/Panel/OK"},
     {"keypad", kLevel3, "key Escape\nframes 30\ntap Main/Root/NewGame/Panel/Daily/EnterCode\nframes 30\n",
      "EnterCode/Panel/Keys/K0"},
+    {"restart question", kLevel3, "key Right\nkey x\nkey Escape\nframes 30\ntap Main/Root/NewGame/Panel/Restart\nframes 30\n",
+     "Confirm/Panel/Buttons/Yes"},
+    {"how to play", kLevel3, "tap Main/Root/InGame/Footer/Menu\nframes 30\n", "HowToPlay/Page/Footer/OK"},
     {"result", kLevel3Solved, "", "Result/Panel/OK"},
 };
 
