@@ -1,5 +1,7 @@
 #include "screens/hint_view_controller.h"
 
+#include <algorithm>
+
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
@@ -28,6 +30,7 @@ void HintViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
   v.Field("noteText", noteText);
   v.Field("actions", actions);
   v.Field("showButton", showButton);
+  v.Field("panel", panel);
 }
 
 std::string HintViewController::Arg(const char* key) const {
@@ -53,6 +56,22 @@ void HintViewController::OnShow() {
   }
   if (GameObject* row = actions.Get()) row->SetActive(declinable);
   cellShown_ = !declinable;
+  // The game screen and this card share the scene's root (and so its layout units).
+  if (InGameLayout* layout = Object()->Root()->GetComponentInChildren<InGameLayout>())
+    gameLayout_ = Orvek::Platform::Ref<InGameLayout>(layout);
+  FitBesideBoard();
+}
+
+void HintViewController::OnFrame() { FitBesideBoard(); }
+
+void HintViewController::FitBesideBoard() {
+  Orvek::Platform::RectTransform* rt = panel.Get();
+  if (!rt) return;
+  if (panelWidth_ <= 0) panelWidth_ = rt->SizeDelta().x;
+  float width = panelWidth_;
+  if (const InGameLayout* layout = gameLayout_.Get(); layout && layout->SideWidth() > 0)
+    width = std::min(width, layout->SideWidth());
+  if (rt->SizeDelta().x != width) rt->SetSizeDelta({width, rt->SizeDelta().y});
 }
 
 void HintViewController::OnShowCell() {

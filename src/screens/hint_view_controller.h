@@ -8,14 +8,17 @@
 //   it runs "act": the hint was paid for from the allowance, so it is always applied.
 // "note" is the line under the text (what the keys, the mouse or a finger do here),
 // "shownNote" its wording once the cell shows.
+// In a wide window the card keeps to the game's right-hand column, clear of the board.
 //
 // Ownership: owned by its scene object; the labels and buttons are borrowed from its
-// own tree; the actions are shared with the game screen that made them. Main thread.
+// own tree; the actions are shared with the game screen that made them; the game's
+// layout is looked at through a weak reference, found in the scene. Main thread.
 #include <string>
 
 #include "engine/scene.h"
 #include "engine/ui_graphics.h"
 #include "framework/tween_view_controller.h"
+#include "screens/in_game_layout.h"
 
 namespace LogicPuzzle {
 
@@ -26,6 +29,8 @@ class HintViewController : public Orvek::TweenViewController {
   // The row of the declinable card's buttons, and its show-the-cell button.
   Orvek::Platform::Ref<Orvek::Platform::GameObject> actions;
   Orvek::Platform::Ref<Orvek::Platform::GameObject> showButton;
+  // The card itself, narrowed to the game's right-hand column where that is narrower.
+  Orvek::Platform::Ref<Orvek::Platform::RectTransform> panel;
 
   bool Declinable() const;
   bool CellShown() const noexcept { return cellShown_; }
@@ -45,12 +50,18 @@ class HintViewController : public Orvek::TweenViewController {
 
  protected:
   void OnShow() override;
+  void OnFrame() override;
 
  private:
   std::string Arg(const char* key) const;
   // Runs the argument's action, when it holds one.
   void Run(const char* key) const;
 
+  // Keeps the card within the game's right-hand column (the window may be resized).
+  void FitBesideBoard();
+
+  Orvek::Platform::Ref<InGameLayout> gameLayout_;
+  float panelWidth_ = 0;  // the template's
   bool cellShown_ = false;
   bool closing_ = false;
 };

@@ -121,6 +121,7 @@ void InGameLayout::Arrange() {
     const float spare = r.width - kTemplateWidth;
     for (RectTransform* g : {columns.Get(), board.Get()})
       if (g && spare > 0) g->SetSizeDelta({g->SizeDelta().x + spare, g->SizeDelta().y});
+    sideWidth_ = 0;
     fitted_ = uprightBlock_;
     large_ = large(fitted_);
     SizeClueLines(kFingerLinePixels / scale);
@@ -158,6 +159,7 @@ void InGameLayout::Arrange() {
   Place(footer.Get(), {0, 0}, {1, 0}, {0, 0}, {boardWidth, 0}, {-boardWidth, kFooterHeight});
   const float left = boardWidth + kMargin, top = kHeaderHeight + kMargin;
   Place(clues.Get(), {0, 0}, {1, 1}, {0, 1}, {left, -top}, {-(left + kMargin), -(top + kFooterHeight + kMargin)});
+  sideWidth_ = r.width - boardWidth;
   fitted_ = block;
   large_ = large(fitted_);
   SizeClueLines(0);

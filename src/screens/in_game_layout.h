@@ -57,6 +57,9 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   // Arranges for the current size (the board view must be built for the sub-grids).
   void Arrange();
   bool Landscape() const noexcept { return landscape_; }
+  // The width of a wide window's right-hand column (header, clues, buttons) in layout
+  // units; 0 in the upright arrangement.
+  float SideWidth() const noexcept { return sideWidth_; }
   // The sub-grid size and the line width between cells last applied, in layout units.
   float BlockSize() const noexcept { return block_; }
   float LineWidth() const noexcept { return line_; }
@@ -93,6 +96,7 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   float uprightBlock_ = 0;
   bool recorded_ = false;
   bool landscape_ = false;
+  float sideWidth_ = 0;
   float block_ = 0;
   float fitted_ = 0;
   float large_ = 0;

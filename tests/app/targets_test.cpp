@@ -1,7 +1,7 @@
 // Tap targets a finger can hit, through the real game on a 360x740 phone: every button
 // of the game screen and of each dialog over it is at least 44 px each way (board cells
-// and clue lines have rules of their own), and the hint card leaves the buttons it
-// needs uncovered inside the window.
+// and clue lines have rules of their own), and the hint card lies inside the window,
+// clear of the board and of the buttons it needs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,7 +65,8 @@ const Screen kScreens[] = {
      "CommonDialog/Panel/OK"},
     {"keypad", kLevel3, "key Escape\nframes 30\ntap Main/Root/NewGame/Panel/Daily/EnterCode\nframes 30\n",
      "EnterCode/Panel/Keys/K0"},
-    {"restart question", kLevel3, "key Right\nkey x\nkey Escape\nframes 30\ntap Main/Root/NewGame/Panel/Restart\nframes 30\n",
+    {"restart question", kLevel3,
+     "key Right\nkey x\nkey Escape\nframes 30\ntap Main/Root/NewGame/Panel/Restart\nframes 30\n",
      "Confirm/Panel/Buttons/Yes"},
     {"how to play", kLevel3, "tap Main/Root/InGame/Footer/Menu\nframes 30\n", "HowToPlay/Page/Footer/OK"},
     {"result", kLevel3Solved, "", "Result/Panel/OK"},
@@ -94,12 +95,13 @@ TEST(TapTargets, EveryButtonOnAPhoneIsAFingerWideAndTall) {
     }
 }
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+// Sharing more than a rounding's width each way.
+bool Overlap(const Box& a, const Box& b, float slack = 0.5f) {
+  return a.x < b.Right() - slack && b.x < a.Right() - slack && a.y < b.Bottom() - slack && b.y < a.Bottom() - slack;
 }
 
-TEST(TapTargets, TheHintCardLeavesUndoAndTheBulbUncoveredInsideTheWindow) {
-  for (const char* window : {"360x740", "540x960", "800x600", "1280x720", "1366x768"})
+TEST(TapTargets, TheHintCardLeavesTheBoardUndoAndTheBulbUncoveredInsideTheWindow) {
+  for (const char* window : {"360x740", "540x960", "800x600", "1024x768", "1280x720", "1366x768", "1920x1080"})
     for (const char* lang : {"en", "jp"}) {
       SCOPED_TRACE(std::string(window) + " " + lang);
       int width = 0, height = 0;
@@ -111,9 +113,15 @@ TEST(TapTargets, TheHintCardLeavesUndoAndTheBulbUncoveredInsideTheWindow) {
       const Box card = rects.at("Hint/Panel");
       EXPECT_TRUE(card.Inside(Box{0, 0, static_cast<float>(width), static_cast<float>(height)}))
           << card.x << ", " << card.y << " " << card.w << "x" << card.h;
-      for (const char* button : {"InGame/Footer/Undo", "InGame/Footer/Hint"}) {
-        ASSERT_TRUE(rects.count(button)) << button;
-        EXPECT_FALSE(Overlap(card, rects.at(button))) << button;
+      for (const char* part : {"InGame/Footer/Undo", "InGame/Footer/Hint"}) {
+        ASSERT_TRUE(rects.count(part)) << part;
+        EXPECT_FALSE(Overlap(card, rects.at(part))) << part;
+      }
+      // A wide window keeps it to the right-hand column, off the board whose cell it
+      // may show (an upright one has it over the clues, below the board).
+      if (width > height) {
+        ASSERT_TRUE(rects.count("InGame/Board/Viewport"));
+        EXPECT_FALSE(Overlap(card, rects.at("InGame/Board/Viewport")));
       }
     }
 }
