@@ -146,7 +146,8 @@ test('back twice from the bare board leaves it; back from a menu opened otherwis
   await page.goBack();
   await settle(800);
   assert.ok(await rect(MENU_ITEM), 'back on the board opened the menu');
-  await tap('Main/Root/NewGame/Panel/Close', 1000);
+  // The × is drawn inside a larger, transparent target: tap where it shows.
+  await tap('Main/Root/NewGame/Panel/Close/Icon', 1000);
   assert.equal(await rect(MENU_ITEM), null, 'a tap closed it');
   await page.goBack();
   await settle(800);

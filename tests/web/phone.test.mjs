@@ -133,7 +133,7 @@ test('sound plays through WebAudio after the first tap; mute silences the master
     return { context: lib.audio ? lib.audio.state : 'none', clips: lib.clips.size, volume: lib.volume };
   });
   assert.equal((await audio()).context, 'none', 'no audio before a gesture');
-  await tap('Main/Root/InGame/Corner/Mute');
+  await tap('Main/Root/InGame/Corner/Mute/Icon');  // drawn inside its target
   const a = await audio();
   assert.notEqual(a.context, 'none', 'the first tap made the audio context');
   assert.ok(a.clips > 0, 'the tap played its click');
@@ -143,7 +143,7 @@ test('sound plays through WebAudio after the first tap; mute silences the master
   for (const [name, duration] of decoded)
     assert.ok(typeof duration === 'number' && duration > 0.04 && duration < 1.5, name + ' decoded: ' + duration);
   assert.equal(a.volume, 0, 'muted');
-  await tap('Main/Root/InGame/Corner/Mute');
+  await tap('Main/Root/InGame/Corner/Mute/Icon');  // drawn inside its target
   assert.equal((await audio()).volume, 1, 'sound again');
 });
 
