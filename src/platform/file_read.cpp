@@ -25,6 +25,28 @@ std::string TooLargeText(std::uint64_t size, std::size_t maxBytes) {
 }
 std::string TooLargeText(std::size_t maxBytes) { return "more than the limit of " + ReadableSize(maxBytes); }
 
+// Reads into out from done on until out is full or the file ends (ended); done says
+// how far it got.
+template <class Container>
+FileReadResult Fill(int fd, Container& out, std::size_t& done, bool& ended) {
+  ended = false;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      out.clear();
+      return Fail(Status::Unreadable, std::strerror(err));
+    }
+    if (n == 0) {
+      ended = true;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 // Reads fd to its end into out, refusing more than maxBytes. sizeHint is what fstat
 // said (0 for a pipe), so a regular file is read into one buffer of the right size.
 template <class Container>
@@ -34,23 +56,14 @@ FileReadResult ReadToEnd(int fd, std::size_t maxBytes, std::size_t sizeHint, Con
     // One byte past the size: a file that stopped growing answers end of file there.
     out.resize(std::min(sizeHint, maxBytes) + 1);
     std::size_t done = 0;
-    for (;;) {
-      if (done == out.size()) {
-        if (done > maxBytes) {
-          out.clear();
-          return Fail(Status::TooLarge, TooLargeText(maxBytes));
-        }
-        out.resize(std::min(maxBytes + 1, std::max<std::size_t>(out.size() * 2, 64 * 1024)));
-      }
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int err = errno;
+    for (bool ended = false;;) {
+      if (FileReadResult r = Fill(fd, out, done, ended); !r.ok()) return r;
+      if (ended) break;
+      if (done > maxBytes) {
         out.clear();
-        return Fail(Status::Unreadable, std::strerror(err));
+        return Fail(Status::TooLarge, TooLargeText(maxBytes));
       }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
+      out.resize(std::min(maxBytes + 1, std::max<std::size_t>(out.size() * 2, 64 * 1024)));
     }
     out.resize(done);
     return {};
@@ -114,17 +127,8 @@ FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count
   if (FileReadResult opened = OpenRegular(path, fd, size); !opened.ok()) return opened;
   out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, count)));
   std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      out.clear();
-      return Fail(Status::Unreadable, std::strerror(err));
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  bool ended = false;
+  if (FileReadResult r = Fill(fd.get(), out, done, ended); !r.ok()) return r;
   out.resize(done);
   return {};
 }
