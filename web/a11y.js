@@ -39,47 +39,27 @@
     return node.name || '';
   }
 
+  // Each role's element: its tag, its ARIA role and whether it takes the focus (a
+  // button is a real one: a key on it is the game's, as the page's key handler cancels
+  // it, so only a reader's own activation arrives as a click).
+  const ELEMENTS = {
+    grid: { tag: 'div', role: 'grid', tabIndex: 0 },
+    cell: { tag: 'div', role: 'gridcell' },
+    list: { tag: 'div', role: 'listbox', tabIndex: 0 },
+    listitem: { tag: 'div', role: 'option' },
+    button: { tag: 'button' },
+    dialog: { tag: 'div', role: 'dialog', tabIndex: -1, modal: true },
+    text: { tag: 'p' },
+  };
   // One element per described object (its id and role), kept while the object is
   // described, so a reader's place and the page's focus survive every update.
   function make(node, key) {
-    let el;
-    switch (node.role) {
-      case 'grid':
-        el = document.createElement('div');
-        el.setAttribute('role', 'grid');
-        el.tabIndex = 0;
-        break;
-      case 'cell':
-        el = document.createElement('div');
-        el.setAttribute('role', 'gridcell');
-        break;
-      case 'list':
-        el = document.createElement('div');
-        el.setAttribute('role', 'listbox');
-        el.tabIndex = 0;
-        break;
-      case 'listitem':
-        el = document.createElement('div');
-        el.setAttribute('role', 'option');
-        break;
-      case 'button':
-        el = document.createElement('button');
-        el.type = 'button';
-        // A key on the focused button is the game's (the page's key handler cancels
-        // it), so only a reader's own activation arrives as a click.
-        break;
-      case 'dialog':
-        el = document.createElement('div');
-        el.setAttribute('role', 'dialog');
-        el.setAttribute('aria-modal', 'true');
-        el.tabIndex = -1;
-        break;
-      case 'text':
-        el = document.createElement('p');
-        break;
-      default:
-        el = document.createElement('div');
-    }
+    const kind = ELEMENTS[node.role] || { tag: 'div' };
+    const el = document.createElement(kind.tag);
+    if (kind.tag === 'button') el.type = 'button';
+    if (kind.role) el.setAttribute('role', kind.role);
+    if (kind.modal) el.setAttribute('aria-modal', 'true');
+    if (kind.tabIndex !== undefined) el.tabIndex = kind.tabIndex;
     el.id = 'a11y-' + key;
     el.addEventListener('click', () => tap(el.dataset.path));
     return el;

@@ -142,12 +142,7 @@ void Tween::OnFirstFrame() {
 
 void Tween::ExecReduced() {
   switch (style) {
-    case Style::Once:
-      SetEnabled(false);
-      crntTime = 0.0f;
-      Apply(GetEasing(1.0f));
-      Finished();
-      break;
+    case Style::Once: EndOnce(); break;
     case Style::PingPong:
       // There and back: where it started.
       SetEnabled(false);
@@ -184,6 +179,13 @@ void Tween::Apply(float par) {
 }
 
 void Tween::Finished() { onFinished.Invoke(Object()); }
+
+void Tween::EndOnce() {
+  SetEnabled(false);
+  crntTime = 0.0f;
+  Apply(GetEasing(1.0f));
+  Finished();
+}
 
 // ---------------------------------------------------------------- playing
 
@@ -268,12 +270,7 @@ void Tween::ExecPlay(float time, bool forceUpdate) {
         }
         Finished();
         break;
-      case Style::Once:
-        SetEnabled(false);
-        crntTime = 0.0f;
-        Apply(GetEasing(1.0f));
-        Finished();
-        break;
+      case Style::Once: EndOnce(); break;
       default: Apply(GetEasing(p)); break;
     }
   } else if (timeDelta < 0.0f) {

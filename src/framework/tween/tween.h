@@ -127,6 +127,8 @@ class Tween : public Platform::Component {
   // Every value reaches the kind through here, so the target is always found first.
   void Apply(float par);
   void Finished();
+  // A single play reaches its end: stopped, at the end's value, finished.
+  void EndOnce();
 };
 
 }  // namespace Orvek
