@@ -6,6 +6,7 @@
 #include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_scroll_view.h"
+#include "screens/text_scale.h"
 
 namespace LogicPuzzle {
 
@@ -84,6 +85,9 @@ void InGameLayout::Arrange() {
   const Platform::Canvas* canvas = own->GetCanvas();
   const float scale = canvas ? std::max(canvas->ScaleFactor(), 1e-3f) : 1.0f;
   arrangedScale_ = scale;
+  textGeneration_ = TextScale::Generation();
+  text_ = TextScale::Factor();
+  const float ts = text_;
 
   const auto groups = Groups();
   if (!recorded_) {
@@ -93,6 +97,7 @@ void InGameLayout::Arrange() {
     uprightBlock_ = outer->CellSize().x;
     recorded_ = true;
   }
+  TakeTextMeasures();
 
   // Lines are 2 units, in whole pixels and never thinner than one: 2 units vanish once
   // a unit is under half a pixel, and a line of 1.3 pixels would draw 1 or 2 wide.
@@ -121,8 +126,32 @@ void InGameLayout::Arrange() {
     const float spare = r.width - kTemplateWidth;
     for (RectTransform* g : {columns.Get(), board.Get()})
       if (g && spare > 0) g->SetSizeDelta({g->SizeDelta().x + spare, g->SizeDelta().y});
-    sideWidth_ = 0;
+    const RectTransform* cornerRt = corner.Get();
+    const Vec2 templateBoard = board ? board->SizeDelta() : Vec2{};
     fitted_ = uprightBlock_;
+    // Larger text widens the row titles and heightens the column titles; the board
+    // keeps its bottom edge and gives up the room. A board that fitted its area fits
+    // the smaller one.
+    if (cornerRt && ts != 1) {
+      const Vec2 titles = cornerRt->SizeDelta();
+      const float dx = std::round(titles.x * (ts - 1)), dy = std::round(titles.y * (ts - 1));
+      auto grow = [](RectTransform* g, Vec2 move, Vec2 size) {
+        if (!g) return;
+        g->SetAnchoredPosition({g->AnchoredPosition().x + move.x, g->AnchoredPosition().y + move.y});
+        g->SetSizeDelta({g->SizeDelta().x + size.x, g->SizeDelta().y + size.y});
+      };
+      grow(corner.Get(), {0, 0}, {dx, dy});
+      grow(columns.Get(), {dx, 0}, {-dx, dy});
+      grow(rows.Get(), {0, -dy}, {dx, -dy});
+      grow(board.Get(), {dx, -dy}, {-dx, -dy});
+      const float before = std::min(templateBoard.x, templateBoard.y);
+      const float after = std::min(board->SizeDelta().x, board->SizeDelta().y);
+      if (fb * uprightBlock_ + (fb - 1) * kBlockGap <= before)
+        fitted_ = std::min(uprightBlock_, std::floor((after - (fb - 1) * kBlockGap) / fb));
+    }
+    sideWidth_ = 0;
+    room_ = ts;
+    ApplyText();
     large_ = large(fitted_);
     SizeClueLines(kFingerLinePixels / scale);
     ApplyBlock(BlockFor(zoom_), line);
@@ -134,26 +163,40 @@ void InGameLayout::Arrange() {
   const float smallest = fi * std::max(minCell, minCellPixels / scale) + frame;
   const float largest = fi * maxCell + frame;
   const float maxBoard = r.width * boardShare;
-  const float byWidth = (maxBoard - kTitleWidth - kMargin) / fb - kBlockGap;
-  auto fit = [&](float titleHeight) {
-    const float byHeight = (r.height - titleHeight - kMargin) / fb - kBlockGap;
-    return std::floor(std::min({byHeight, byWidth, largest}));
+  // The titles' room at a text factor t, and the block it leaves (before the smallest).
+  float titleWidth = 0, titleHeight = 0;
+  auto solve = [&](float t) {
+    titleWidth = std::round(kTitleWidth * t);
+    const float byWidth = (maxBoard - titleWidth - kMargin) / fb - kBlockGap;
+    auto fit = [&](float height) {
+      const float byHeight = (r.height - height - kMargin) / fb - kBlockGap;
+      return std::floor(std::min({byHeight, byWidth, largest}));
+    };
+    titleHeight = std::round(kTitleHeight * t);
+    float b = fit(titleHeight);
+    // Short titles only where the cells would stay small without them.
+    if (const float roomy = fi * 2 * minCellPixels / scale + frame; b < roomy) {
+      titleHeight = std::round(kShortTitleHeight * t);
+      b = std::min(fit(titleHeight), std::max(b, roomy));
+    }
+    return b;
   };
-  float titleHeight = kTitleHeight;
-  float block = fit(titleHeight);
-  // Short titles only where the cells would stay small without them.
-  if (const float roomy = fi * 2 * minCellPixels / scale + frame; block < roomy) {
-    titleHeight = kShortTitleHeight;
-    block = std::min(fit(titleHeight), std::max(block, roomy));
+  // Larger text takes title room only while the whole board still fits: where it
+  // would not, the labels are held to their cells' size anyway.
+  room_ = ts;
+  float block = solve(room_);
+  while (room_ > 1 && block < std::ceil(smallest)) {
+    room_ = std::max(1.0f, room_ - 0.05f);
+    block = solve(room_);
   }
   block = std::max(std::ceil(smallest), block);
-  const float boardWidth = std::min(maxBoard, kTitleWidth + fb * block + (fb - 1) * kBlockGap + kMargin + 2 * line);
-  const float gridWidth = boardWidth - kTitleWidth;
+  const float boardWidth = std::min(maxBoard, titleWidth + fb * block + (fb - 1) * kBlockGap + kMargin + 2 * line);
+  const float gridWidth = boardWidth - titleWidth;
 
-  PlaceTopLeft(corner.Get(), 0, 0, kTitleWidth, titleHeight);
-  PlaceTopLeft(columns.Get(), kTitleWidth, 0, gridWidth, titleHeight);
-  PlaceTopLeft(rows.Get(), 0, titleHeight, kTitleWidth, r.height - titleHeight);
-  PlaceTopLeft(board.Get(), kTitleWidth, titleHeight, gridWidth, r.height - titleHeight);
+  PlaceTopLeft(corner.Get(), 0, 0, titleWidth, titleHeight);
+  PlaceTopLeft(columns.Get(), titleWidth, 0, gridWidth, titleHeight);
+  PlaceTopLeft(rows.Get(), 0, titleHeight, titleWidth, r.height - titleHeight);
+  PlaceTopLeft(board.Get(), titleWidth, titleHeight, gridWidth, r.height - titleHeight);
   // The right column: header along the top, buttons along the bottom, clues between.
   Place(header.Get(), {0, 1}, {1, 1}, {0, 1}, {boardWidth, 0}, {-boardWidth, kHeaderHeight});
   Place(footer.Get(), {0, 0}, {1, 0}, {0, 0}, {boardWidth, 0}, {-boardWidth, kFooterHeight});
@@ -161,6 +204,7 @@ void InGameLayout::Arrange() {
   Place(clues.Get(), {0, 0}, {1, 1}, {0, 1}, {left, -top}, {-(left + kMargin), -(top + kFooterHeight + kMargin)});
   sideWidth_ = r.width - boardWidth;
   fitted_ = block;
+  ApplyText();
   large_ = large(fitted_);
   SizeClueLines(0);
   ApplyBlock(BlockFor(zoom_), line);
@@ -256,6 +300,9 @@ void InGameLayout::OnFrame() {
   auto* own = GetComponent<RectTransform>();
   const Platform::Canvas* canvas = own ? own->GetCanvas() : nullptr;
   if (canvas && recorded_ && canvas->ScaleFactor() != arrangedScale_) Arrange();
+  // The player chose another text size.
+  else if (recorded_ && TextScale::Generation() != textGeneration_)
+    Arrange();
   if (pendingScroll_ && fitted_ > 0) {
     SetBoardScroll(*pendingScroll_);
     pendingScroll_.reset();
@@ -291,7 +338,7 @@ void InGameLayout::ApplyBlock(float block, float line) {
   for (RectTransform* g : {board.Get(), rows.Get(), columns.Get()})
     if (auto* scroll = g ? g->GetComponent<Platform::ScrollView>() : nullptr) scroll->SetWheelStep(cellStep);
   if (auto* scroll = clues ? clues->GetComponent<Platform::ScrollView>() : nullptr)
-    scroll->SetWheelStep(3 * kClueLineHeight);
+    scroll->SetWheelStep(3 * kClueLineHeight * text_);
   // Titles follow their sub-grids: a row title is as high as one, a column title as wide.
   // Their item labels keep in step with the cells.
   auto sizeTitles = [block, line, pad](RectTransform* content, bool height) {
@@ -328,8 +375,92 @@ void InGameLayout::ApplyBlock(float block, float line) {
         auto* text = item->GetComponentInChildren<Platform::TextLabel>(true);
         if (!text) continue;
         if (labelFont_ <= 0) labelFont_ = text->FontSize();
-        if (text->FontSize() != labelFont_ * growth) text->SetFontSize(labelFont_ * growth);
+        if (const float size = labelFont_ * growth * text_; text->FontSize() != size) text->SetFontSize(size);
       }
+    }
+  }
+}
+
+void InGameLayout::TakeTextMeasures() {
+  if (measures_.taken) return;
+  TextMeasures& m = measures_;
+  auto firstChild = [](RectTransform* content) -> GameObject* {
+    return content && content->Object()->ChildCount() > 0 ? content->Object()->Child(0) : nullptr;
+  };
+  if (GameObject* entry = firstChild(rowTitles.Get())) {
+    if (auto* lin = entry->GetComponent<Platform::LinearLayout>()) m.rowPad = float(lin->GetPadding().left);
+    if (GameObject* title = entry->Find("Title")) {
+      if (auto* rt = title->GetComponent<RectTransform>()) m.rowTitle = rt->SizeDelta().x;
+      if (auto* text = title->GetComponentInChildren<Platform::TextLabel>(true)) m.titleFont = text->FontSize();
+    }
+  }
+  if (GameObject* entry = firstChild(columnTitles.Get())) {
+    if (auto* lin = entry->GetComponent<Platform::LinearLayout>()) m.columnPad = float(lin->GetPadding().top);
+    if (GameObject* title = entry->Find("Title"))
+      if (auto* rt = title->GetComponent<RectTransform>()) m.columnTitle = rt->SizeDelta().y;
+  }
+  auto* scroll = clues ? clues->GetComponent<Platform::ScrollView>() : nullptr;
+  if (RectTransform* list = scroll ? scroll->Content() : nullptr) {
+    if (auto* lin = list->GetComponent<Platform::LinearLayout>()) m.clueIndent = lin->GetPadding().left;
+    for (std::size_t i = 0; i < list->Object()->ChildCount(); ++i) {
+      GameObject* line = list->Object()->Child(i);
+      auto* text = line->GetComponent<Platform::TextLabel>();
+      if (!text || !line->GetComponent<Platform::Button>()) continue;
+      m.clueFont = text->FontSize();
+      if (GameObject* no = line->Find("No"))
+        if (auto* rt = no->GetComponent<RectTransform>()) m.clueNo = rt->SizeDelta();
+      break;
+    }
+  }
+  m.taken = true;
+}
+
+void InGameLayout::ApplyText() {
+  const TextMeasures& m = measures_;
+  const float f = text_, room = room_;
+  auto setPad = [](GameObject* o, bool left, float value) {
+    auto* lin = o->GetComponent<Platform::LinearLayout>();
+    if (!lin || value <= 0) return;
+    Platform::Padding p = lin->GetPadding();
+    int& side = left ? p.left : p.top;
+    const int v = static_cast<int>(std::round(value));
+    if (side == v) return;
+    side = v;
+    lin->SetPadding(p);
+  };
+  auto setFont = [](Platform::TextLabel* text, float size) {
+    if (text && size > 0 && text->FontSize() != size) text->SetFontSize(size);
+  };
+  for (const bool isRow : {true, false}) {
+    RectTransform* content = isRow ? rowTitles.Get() : columnTitles.Get();
+    if (!content) continue;
+    for (std::size_t i = 0; i < content->Object()->ChildCount(); ++i) {
+      GameObject* entry = content->Object()->Child(i);
+      setPad(entry, isRow, (isRow ? m.rowPad : m.columnPad) * room);
+      GameObject* title = entry->Find("Title");
+      if (!title) continue;
+      if (auto* rt = title->GetComponent<RectTransform>(); rt && (isRow ? m.rowTitle : m.columnTitle) > 0) {
+        const Vec2 size = rt->SizeDelta();
+        const Vec2 want = isRow ? Vec2{m.rowTitle * room, size.y} : Vec2{size.x, m.columnTitle * room};
+        if (want.x != size.x || want.y != size.y) rt->SetSizeDelta(want);
+      }
+      setFont(title->GetComponentInChildren<Platform::TextLabel>(true), m.titleFont * f);
+    }
+  }
+  auto* scroll = clues ? clues->GetComponent<Platform::ScrollView>() : nullptr;
+  RectTransform* list = scroll ? scroll->Content() : nullptr;
+  if (!list) return;
+  setPad(list->Object(), true, float(m.clueIndent) * f);
+  for (std::size_t i = 0; i < list->Object()->ChildCount(); ++i) {
+    GameObject* line = list->Object()->Child(i);
+    if (!line->GetComponent<Platform::Button>()) continue;
+    setFont(line->GetComponent<Platform::TextLabel>(), m.clueFont * f);
+    if (GameObject* no = line->Find("No")) {
+      setFont(no->GetComponent<Platform::TextLabel>(), m.clueFont * f);
+      const Vec2 want{m.clueNo.x * f, m.clueNo.y * f};
+      if (auto* rt = no->GetComponent<RectTransform>();
+          rt && m.clueNo.x > 0 && (rt->SizeDelta().x != want.x || rt->SizeDelta().y != want.y))
+        rt->SetSizeDelta(want);
     }
   }
 }

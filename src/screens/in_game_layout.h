@@ -13,6 +13,11 @@
 // following. The board's scroll view pans what the zoom pushes out of view; a pinch
 // and ZoomAt reach the layout through the scroll view's zoom handler.
 //
+// The player's text size (text_scale.h) grows the item labels, the titles and the clue
+// lines, and the room they sit in (the row titles' width, the column titles' height, the
+// clue numbers' column) by its factor, the board giving up that room and fitting again;
+// a change of the setting re-arranges on the next frame.
+//
 // The board's size is read from the built view: the outer grid's column count (the
 // sub-grids per row) and a sub-grid's column count (the items).
 //
@@ -20,6 +25,7 @@
 // from the same tree. Main thread only.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/fields.h"
@@ -65,6 +71,8 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   float LineWidth() const noexcept { return line_; }
   // The sub-grid size of the fitted board, in layout units.
   float FittedBlockSize() const noexcept { return fitted_; }
+  // The text size factor last applied (1 before the first arrangement).
+  float TextFactor() const noexcept { return text_; }
 
   // The zoom: 1 is the fitted board, MaxZoom() the largest cells.
   // A zoom kept from a larger window reads as this window's largest.
@@ -107,6 +115,25 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   float line_ = 0;
   float arrangedScale_ = 0;
   int items_ = 1;
+  // The text factor and the setting's generation it was read at.
+  float text_ = 1;
+  // The share of it the titles' room takes (less where the board would not fit).
+  float room_ = 1;
+  std::uint64_t textGeneration_ = 0;
+  // The template's measures that grow with the text, taken before the first change.
+  struct TextMeasures {
+    float rowPad = 0, rowTitle = 0;        // a row title's room for its category, and its width
+    float columnPad = 0, columnTitle = 0;  // the same of a column title, heights
+    float titleFont = 0;                   // the category titles
+    float clueFont = 0;                    // a clue line's text
+    Orvek::Platform::Vec2 clueNo{};        // its number's box
+    int clueIndent = 0;                    // the clue list's left padding, where the numbers are
+    bool taken = false;
+  } measures_;
+
+  void TakeTextMeasures();
+  // The category titles and the clue lines at the text factor.
+  void ApplyText();
 
   std::array<Orvek::Platform::RectTransform*, 7> Groups() const;
   void ApplyBlock(float block, float line);
