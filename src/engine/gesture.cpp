@@ -29,6 +29,7 @@ Gesture GestureRecognizer::Pinch(Gesture::Kind kind) const {
 std::vector<Gesture> GestureRecognizer::Feed(const PointerEvent& e, float screenHeight) {
   std::vector<Gesture> out = Advance(e.time);
   if (e.button == PointerButton::Secondary) {
+    lastTap_.reset();
     const bool down = e.phase == PointerPhase::Down;
     // A second press with no release between: the release was lost, the press is new.
     if (down)
@@ -47,6 +48,10 @@ std::vector<Gesture> GestureRecognizer::Feed(const PointerEvent& e, float screen
       if (mode_ == Mode::Idle) {
         mode_ = Mode::Single;
         longPressed_ = false;
+        secondTap_ = lastTap_ && e.time - lastTap_->time <= rules_.doubleTapSeconds &&
+                     Distance(e.point, lastTap_->point) <= rules_.doubleTapFraction * screenHeight;
+        if (secondTap_) firstTap_ = lastTap_->point;
+        lastTap_.reset();
         out.push_back({Gesture::Kind::Press, e.id, e.point, e.point});
       } else if (down_.size() == 2 && (mode_ == Mode::Single || mode_ == Mode::Dragging)) {
         // A second finger makes the first one's press or drag a pinch.
@@ -66,7 +71,7 @@ std::vector<Gesture> GestureRecognizer::Feed(const PointerEvent& e, float screen
       if (!d) break;
       // A release reports where the pointer ended, which a last move may not have.
       if (e.phase == PointerPhase::Up) Moved(*d, e.point, slop, out);
-      Lifted(e.id, e.point, e.phase == PointerPhase::Cancel, out);
+      Lifted(e.id, e.point, e.time, e.phase == PointerPhase::Cancel, out);
       break;
   }
   return out;
@@ -93,11 +98,21 @@ void GestureRecognizer::Moved(Down& d, Vec2 p, float slop, std::vector<Gesture>&
   }
 }
 
-void GestureRecognizer::Lifted(int id, Vec2 p, bool cancelled, std::vector<Gesture>& out) {
+void GestureRecognizer::Lifted(int id, Vec2 p, double time, bool cancelled, std::vector<Gesture>& out) {
   auto it = std::find_if(down_.begin(), down_.end(), [id](const Down& d) { return d.id == id; });
   const std::size_t index = static_cast<std::size_t>(it - down_.begin());
   switch (mode_) {
-    case Mode::Single: out.push_back({cancelled ? Gesture::Kind::Cancel : Gesture::Kind::Tap, id, p, it->start}); break;
+    case Mode::Single:
+      out.push_back({cancelled ? Gesture::Kind::Cancel : Gesture::Kind::Tap, id, p, it->start});
+      // A press held long is a long press, never half of a double tap; a third quick
+      // tap begins a new pair.
+      if (cancelled || longPressed_) break;
+      if (secondTap_) {
+        out.push_back({Gesture::Kind::DoubleTap, id, p, firstTap_});
+      } else {
+        lastTap_ = LastTap{p, time};
+      }
+      break;
     case Mode::Dragging: out.push_back({Gesture::Kind::DragEnd, id, it->last, it->start}); break;
     case Mode::Pinching:
       if (index >= 2) break;
@@ -136,6 +151,8 @@ std::vector<Gesture> GestureRecognizer::Reset() {
   down_.clear();
   mode_ = Mode::Idle;
   secondaryDown_ = false;
+  lastTap_.reset();
+  secondTap_ = false;
   return out;
 }
 

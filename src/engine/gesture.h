@@ -2,10 +2,11 @@
 // The one judge of what a pointer did. Backends feed it raw pointer events (a mouse is
 // one pointer, each finger its own) and it decides: a press, a tap, a drag once the
 // pointer moved past the slop, a long press, the mouse's other button, and a pinch when
-// a second finger joins the first. Nothing here knows widgets or a platform; what a
+// a second finger joins the first, and a double tap. Nothing here knows widgets or a platform; what a
 // gesture does to the scene is PointerInput's (gesture_input.h).
 //
 // Ownership: plain values; a recognizer holds only the pointers that are down.
+#include <optional>
 #include <vector>
 
 #include "base/json/json_value.h"
@@ -40,6 +41,10 @@ struct Gesture {
     PinchBegin,        // a second finger joined: point is the fingers' midpoint, scale 1
     PinchMove,         // point the midpoint, scale the fingers' distance over the distance at PinchBegin
     PinchEnd,          // one of the two fingers lifted
+    // Right after the Tap it follows: a second tap soon after a first one and near it,
+    // at point (the second tap's), start the first tap's point. Both taps are still
+    // taps: what a tap does twice is not undone by what a double tap does.
+    DoubleTap,
   };
   Kind kind = Kind::Press;
   int pointer = 0;  // the pointer id; for a pinch, the first finger's
@@ -54,6 +59,10 @@ struct GestureRules {
   // height is no drag.
   float slopFraction = 0.01f;
   double longPressSeconds = 0.5;
+  // A second press this soon after the first tap's release, and within this fraction
+  // of the screen's height of where that tap landed, makes a double tap.
+  double doubleTapSeconds = 0.3;
+  float doubleTapFraction = 0.05f;
 };
 
 class GestureRecognizer {
@@ -91,10 +100,20 @@ class GestureRecognizer {
   bool longPressed_ = false;
   bool secondaryDown_ = false;
   float pinchDistance_ = 1;
+  // The last tap that may begin a double tap: where and when it was released.
+  struct LastTap {
+    Vec2 point;
+    double time = 0;
+  };
+  std::optional<LastTap> lastTap_;
+  // Whether the press under way began soon enough and near enough after lastTap_,
+  // and where that first tap was.
+  bool secondTap_ = false;
+  Vec2 firstTap_;
 
   Down* Find(int id);
   void Moved(Down& d, Vec2 p, float slop, std::vector<Gesture>& out);
-  void Lifted(int id, Vec2 p, bool cancelled, std::vector<Gesture>& out);
+  void Lifted(int id, Vec2 p, double time, bool cancelled, std::vector<Gesture>& out);
   Gesture Pinch(Gesture::Kind kind) const;
 };
 

@@ -1,11 +1,50 @@
 #include "engine/gesture_input.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/services.h"
 #include "engine/ui_element.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_scroll_view.h"
 
 namespace Orvek::Platform {
+
+namespace {
+struct DoubleTapEntry {
+  const void* owner;
+  PointerInput::DoubleTapHandler handler;
+};
+std::vector<DoubleTapEntry>& DoubleTapHandlers() {
+  static std::vector<DoubleTapEntry> handlers;
+  return handlers;
+}
+}  // namespace
+
+void PointerInput::AddDoubleTapHandler(const void* owner, DoubleTapHandler handler) {
+  RemoveDoubleTapHandler(owner);
+  if (handler) DoubleTapHandlers().push_back({owner, std::move(handler)});
+}
+
+void PointerInput::RemoveDoubleTapHandler(const void* owner) {
+  auto& handlers = DoubleTapHandlers();
+  handlers.erase(
+      std::remove_if(handlers.begin(), handlers.end(), [owner](const DoubleTapEntry& e) { return e.owner == owner; }),
+      handlers.end());
+}
+
+bool PointerInput::DoubleTap(Vec2 screenPoint) {
+  // A copy: a handler may add or remove handlers (a screen it opens or closes); one
+  // removed meanwhile is not asked.
+  const std::vector<DoubleTapEntry> handlers = DoubleTapHandlers();
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    const auto& live = DoubleTapHandlers();
+    if (std::none_of(live.begin(), live.end(), [&](const DoubleTapEntry& e) { return e.owner == it->owner; })) continue;
+    if (it->handler(screenPoint)) return true;
+  }
+  return false;
+}
 
 bool PointerInput::Feed(const PointerEvent& event) { return Deliver(recognizer_.Feed(event, Ui::ScreenSize().y)); }
 
@@ -48,6 +87,9 @@ bool PointerInput::Deliver(const std::vector<Gesture>& gestures) {
         if (!ScrollView::PinchMove(g.point, g.scale)) continue;
         break;
       case Kind::PinchEnd: ScrollView::PinchEnd(); break;
+      case Kind::DoubleTap:
+        if (!DoubleTap(g.point)) continue;
+        break;
       case Kind::LongPress:
       case Kind::SecondaryRelease: continue;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gesture_input.h"
 #include "engine/services.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
@@ -31,7 +32,10 @@ using CellState = LogicGrid::CellState;
 
 BoardInput::BoardInput(InGameViewController& screen) : screen_(screen) {}
 
+BoardInput::~BoardInput() { Platform::PointerInput::RemoveDoubleTapHandler(this); }
+
 void BoardInput::Build() {
+  Platform::PointerInput::AddDoubleTapHandler(this, [this](Platform::Vec2 p) { return DoubleTap(p); });
   cursor_.emplace(screen_.categoryCount, screen_.itemCount);
   cellRing_ = Platform::Ref<GameObject>(MakeRing("Cursor"));
   clueRing_ = Platform::Ref<GameObject>(MakeRing("ClueCursor"));
@@ -97,6 +101,34 @@ void BoardInput::ClueTap(GameObject* btn) {
   if (no < 0) return;
   ShowCursor(false);
   screen_.ToggleClue(no);
+}
+
+bool BoardInput::DoubleTap(Platform::Vec2 p) {
+  Orvek::ViewControllerManager* manager = screen_.manager.Get();
+  auto* layout = screen_.Object()->GetComponent<InGameLayout>();
+  const BoardView* view = screen_.View();
+  if (!manager || !layout || !view || manager->GetStackTopViewController() != &screen_ || screen_.openHint ||
+      !Orvek::ViewControllerManager::IsEventSystemEnabled() || Platform::Ads::FullScreenAdShowing())
+    return false;
+  auto holds = [&p](const Platform::RectTransform* rt) { return rt && BoardView::ScreenRectOf(*rt).Contains(p); };
+  // The corner's sound and theme buttons are no part of it.
+  if (!holds(layout->board.Get()) && !holds(layout->rows.Get()) && !holds(layout->columns.Get())) return false;
+  // A sub-grid's lines between cells count as its cells: a finger that meant a cell
+  // and landed on a line must not zoom.
+  auto* scroll = layout->board ? layout->board->GetComponent<Platform::ScrollView>() : nullptr;
+  if (GameObject* outer = view->OuterGrid(); outer && holds(scroll ? scroll->Viewport() : nullptr))
+    for (std::size_t i = 0; i < outer->ChildCount(); ++i) {
+      GameObject* sub = outer->Child(i);
+      if (sub->ActiveInHierarchy() && sub->GetComponent<Platform::GridLayout>() &&
+          holds(sub->GetComponent<Platform::RectTransform>()))
+        return false;
+    }
+  EndStroke();
+  if (layout->Zoom() > 1)
+    layout->SetZoom(1);
+  else
+    layout->SetZoom(layout->MaxZoom(), p);
+  return true;
 }
 
 // ---------------------------------------------------------------- strokes
@@ -201,8 +233,10 @@ void BoardInput::HandleKeys() {
     return;
   if (screen_.openHint) {
     // Escape is the card's own back (declined without ads); these two are the game's.
-    if (down(Key::Return)) screen_.ApplyOpenHint();
-    else if (down('h' | Key::Shift)) screen_.AskHint(HintPresenter::Input::Keys);
+    if (down(Key::Return))
+      screen_.ApplyOpenHint();
+    else if (down('h' | Key::Shift))
+      screen_.AskHint(HintPresenter::Input::Keys);
     return;
   }
   if (manager->GetStackTopViewController() != &screen_) return;

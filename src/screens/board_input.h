@@ -26,8 +26,13 @@ class BoardInput {
   using CellState = LogicGrid::CellState;
 
   explicit BoardInput(InGameViewController& screen);
+  // It is the double-tap handler's key: never copied or moved.
+  BoardInput(const BoardInput&) = delete;
+  BoardInput& operator=(const BoardInput&) = delete;
+  ~BoardInput();
 
-  // After the board view is built: the cursor on the top-left cell, its rings hidden.
+  // After the board view is built: the cursor on the top-left cell, its rings hidden,
+  // and double taps taken (DoubleTap).
   void Build();
   // Each frame: the keys, a stroke in progress and the hover.
   void OnFrame();
@@ -40,6 +45,11 @@ class BoardInput {
   // stroke undoes as one.
   void SecondaryTap(GameObject* btn);
   void ClueTap(GameObject* btn);
+  // A double tap on the board's area but off its sub-grids (an item label, a category
+  // title, the gaps and the empty space around the board) toggles the zoom between the
+  // fitted board and the largest cells about the point; on a cell it does nothing (its
+  // two taps were two marks). False when it did not zoom.
+  bool DoubleTap(Orvek::Platform::Vec2 screenPoint);
   // Ends a stroke in progress (an undo or a hint comes between).
   void EndStroke();
 

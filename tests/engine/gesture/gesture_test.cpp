@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,8 +12,8 @@ namespace Orvek::Platform {
 
 void PrintTo(const Gesture& g, std::ostream* os) {
   static const char* const kNames[] = {
-      "Press",          "LongPress",        "Tap",        "DragBegin", "DragMove", "DragEnd", "Cancel",
-      "SecondaryPress", "SecondaryRelease", "PinchBegin", "PinchMove", "PinchEnd"};
+      "Press",          "LongPress",        "Tap",        "DragBegin", "DragMove", "DragEnd",  "Cancel",
+      "SecondaryPress", "SecondaryRelease", "PinchBegin", "PinchMove", "PinchEnd", "DoubleTap"};
   *os << kNames[static_cast<int>(g.kind)] << "(#" << g.pointer << " at " << g.point.x << "," << g.point.y << " from "
       << g.start.x << "," << g.start.y << " x" << g.scale << ")";
 }
@@ -121,6 +122,72 @@ TEST(GestureRecognizerTest, DecidesEachPointerSequence) {
        {G(Kind::Press, 0, {10, 10}), G(Kind::Tap, 0, {10, 10}, {10, 10})}},
   };
   for (const Case& c : cases) EXPECT_EQ(Gestures(c.steps), c.expected) << c.name;
+}
+
+TEST(GestureRecognizerTest, TwoQuickNearTapsAreADoubleTapAfterBothTaps) {
+  // On the 1000-pixel screen: a second press within 0.3 s of the first release and 50
+  // pixels of it. Both taps are reported as taps, the double tap after the second.
+  EXPECT_EQ(Gestures({Down(0, 100, 100, 0), Up(0, 100, 100, 0.1), Down(0, 130, 120, 0.35), Up(0, 131, 120, 0.4)}),
+            (std::vector<Gesture>{G(Kind::Press, 0, {100, 100}), G(Kind::Tap, 0, {100, 100}, {100, 100}),
+                                  G(Kind::Press, 0, {130, 120}), G(Kind::Tap, 0, {131, 120}, {130, 120}),
+                                  G(Kind::DoubleTap, 0, {131, 120}, {100, 100})}));
+
+  struct Count {
+    std::string name;
+    std::vector<Step> steps;
+    long taps, doubleTaps;
+  };
+  const Count cases[] = {
+      {"two fingers' taps one after the other",
+       {Down(3, 100, 100, 0), Up(3, 100, 100, 0.05), Down(4, 100, 100, 0.2), Up(4, 100, 100, 0.25)},
+       2,
+       1},
+      {"too late", {Down(0, 100, 100, 0), Up(0, 100, 100, 0.1), Down(0, 100, 100, 0.41), Up(0, 100, 100, 0.45)}, 2, 0},
+      {"too far", {Down(0, 100, 100, 0), Up(0, 100, 100, 0.1), Down(0, 100, 151, 0.2), Up(0, 100, 151, 0.25)}, 2, 0},
+      {"a long press first",
+       {Down(0, 100, 100, 0), At(0.6), Up(0, 100, 100, 0.7), Down(0, 100, 100, 0.8), Up(0, 100, 100, 0.85)},
+       2,
+       0},
+      {"a long press second",
+       {Down(0, 100, 100, 0), Up(0, 100, 100, 0.05), Down(0, 100, 100, 0.1), At(0.7), Up(0, 100, 100, 0.75)},
+       2,
+       0},
+      {"a drag between",
+       {Down(0, 100, 100, 0), Up(0, 100, 100, 0.05), Down(0, 100, 100, 0.1), Move(0, 100, 130, 0.12),
+        Up(0, 100, 130, 0.15), Down(0, 100, 100, 0.2), Up(0, 100, 100, 0.25)},
+       2,
+       0},
+      {"a right click between",
+       {Down(0, 100, 100, 0), Up(0, 100, 100, 0.05), Ev(PointerPhase::Down, 0, 100, 100, 0.1, PointerButton::Secondary),
+        Ev(PointerPhase::Up, 0, 100, 100, 0.12, PointerButton::Secondary), Down(0, 100, 100, 0.2),
+        Up(0, 100, 100, 0.25)},
+       2,
+       0},
+      {"a cancelled second press",
+       {Down(0, 100, 100, 0), Up(0, 100, 100, 0.05), Down(0, 100, 100, 0.1), Cancel(0, 100, 100, 0.15)},
+       1,
+       0},
+      {"four quick taps are two pairs, not three",
+       {Down(0, 100, 100, 0), Up(0, 100, 100, 0.05), Down(0, 100, 100, 0.1), Up(0, 100, 100, 0.15),
+        Down(0, 100, 100, 0.2), Up(0, 100, 100, 0.25), Down(0, 100, 100, 0.3), Up(0, 100, 100, 0.35)},
+       4,
+       2},
+  };
+  auto count = [](const std::vector<Gesture>& all, Kind kind) {
+    return std::count_if(all.begin(), all.end(), [kind](const Gesture& g) { return g.kind == kind; });
+  };
+  for (const Count& c : cases) {
+    const std::vector<Gesture> got = Gestures(c.steps);
+    EXPECT_EQ(count(got, Kind::Tap), c.taps) << c.name;
+    EXPECT_EQ(count(got, Kind::DoubleTap), c.doubleTaps) << c.name;
+  }
+  // A lost window forgets the first tap.
+  GestureRecognizer r;
+  r.Feed({0, PointerPhase::Down, {0, 0}, 0}, kScreenHeight);
+  r.Feed({0, PointerPhase::Up, {0, 0}, 0.05}, kScreenHeight);
+  r.Reset();
+  r.Feed({0, PointerPhase::Down, {0, 0}, 0.1}, kScreenHeight);
+  EXPECT_EQ(count(r.Feed({0, PointerPhase::Up, {0, 0}, 0.15}, kScreenHeight), Kind::DoubleTap), 0);
 }
 
 TEST(GestureRecognizerTest, SlopIsAShareOfTheScreenHeight) {

@@ -1,7 +1,8 @@
+#include <string>
+#include <vector>
+
 #include "engine/gesture_input.h"
 #include "engine/ui/ui_fixture.h"
-
-#include <vector>
 
 namespace Orvek::Platform::Testing {
 namespace {
@@ -133,6 +134,37 @@ TEST_F(PointerInputTest, TwoFingersZoomTheZoomingViewAboutTheirMidpointAndNeverC
   Feed(PointerPhase::Up, b, 2);
   EXPECT_TRUE(factors.empty());
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PointerInputTest, ADoubleTapComesAfterItsTwoClicksToTheLatestHandlerThatTakesIt) {
+  std::vector<std::string> asked;
+  Vec2 where{};
+  const int owners[3] = {};
+  PointerInput::AddDoubleTapHandler(&owners[0], [&](Vec2 p) {
+    asked.push_back("first");
+    where = p;
+    return true;
+  });
+  PointerInput::AddDoubleTapHandler(&owners[1], [&](Vec2) {
+    asked.push_back("declines");
+    return false;
+  });
+  PointerInput::AddDoubleTapHandler(&owners[2], [&](Vec2) {
+    asked.push_back("removed");
+    return true;
+  });
+  PointerInput::RemoveDoubleTapHandler(&owners[2]);
+  for (int i = 0; i < 2; ++i) {
+    Feed(PointerPhase::Down, at);
+    Feed(PointerPhase::Up, at);
+    EXPECT_EQ(clicks, i + 1);
+    EXPECT_EQ(asked.size(), i == 0 ? 0u : 2u) << "the double tap after the second click";
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"declines", "first"}));
+  EXPECT_NEAR(where.x, at.x, 0.5f);
+  PointerInput::RemoveDoubleTapHandler(&owners[0]);
+  PointerInput::RemoveDoubleTapHandler(&owners[1]);
+  EXPECT_FALSE(PointerInput::DoubleTap(at));
 }
 
 }  // namespace
