@@ -7,26 +7,39 @@
 // region. The canvas itself is hidden from readers once the mirror runs.
 'use strict';
 (function () {
-  let root = null, live = null;
+  let root = null, live = null, heading = null;
   let elements = new Map(); // "id-role" -> element
-  let rows = new Map(); // a grid's rows by "grid element id-row-r"
+  let rows = new Map(); // a grid's rows (and its header row's corner) by "grid element id-..."
   let said = 0;
 
+  // On the page for readers, out of sight and out of the pointer's way.
+  const UNSEEN = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+    'clip-path:inset(50%);white-space:nowrap;pointer-events:none';
+
   function setup() {
-    root = document.createElement('main');
-    root.id = 'a11y';
-    // On the page for readers, out of sight and out of the pointer's way.
-    root.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
-      'clip-path:inset(50%);white-space:nowrap;pointer-events:none';
+    // The page's own main landmark when it has one (index.html), so the page has one
+    // while it loads too.
+    root = document.getElementById('a11y');
+    if (!root) {
+      root = document.createElement('main');
+      root.id = 'a11y';
+      root.style.cssText = UNSEEN;
+      document.body.appendChild(root);
+    }
+    heading = document.createElement('h1');
+    heading.textContent = document.title;
     live = document.createElement('div');
     live.id = 'a11y-live';
     live.setAttribute('role', 'status');
     live.setAttribute('aria-live', 'polite');
-    document.body.appendChild(root);
+    live.style.cssText = UNSEEN;
     document.body.appendChild(live);
-    live.style.cssText = root.style.cssText;
+    // The canvas says nothing the mirror does not, and takes no focus from the keys.
     const canvas = document.getElementById('game');
-    if (canvas) canvas.setAttribute('aria-hidden', 'true');
+    if (canvas) {
+      canvas.setAttribute('aria-hidden', 'true');
+      canvas.tabIndex = -1;
+    }
   }
 
   // A reader's press (a click on a mirrored button, cell or clue) is the game's tap.
@@ -45,6 +58,8 @@
   const ELEMENTS = {
     grid: { tag: 'div', role: 'grid', tabIndex: 0 },
     cell: { tag: 'div', role: 'gridcell' },
+    columnheader: { tag: 'div', role: 'columnheader' },
+    rowheader: { tag: 'div', role: 'rowheader' },
     list: { tag: 'div', role: 'listbox', tabIndex: 0 },
     listitem: { tag: 'div', role: 'option' },
     button: { tag: 'button' },
@@ -88,7 +103,6 @@
       el.setAttribute('aria-checked', node.state === 'used' ? 'true' : 'false');
       el.setAttribute('aria-selected', node.focused ? 'true' : 'false');
     }
-    if (node.role === 'cell') el.setAttribute('aria-colindex', String(node.column + 1));
   }
 
   // A container's children as listed, moving only what is out of place (a moved
@@ -111,34 +125,69 @@
       return el;
     });
     elements = kept;
-    const children = new Map([[root, []]]);
+    const children = new Map([[root, [heading]]]);
     for (const el of els) children.set(el, []);
-    // A grid's cells go in rows, by row and then column.
-    const rowsOf = new Map();
+    // A grid's cells go in rows, by row and then column; its column headers in a row
+    // above them and each row's header first in its row, so a reader names the column
+    // or the row it moves into (the table is read by place: the header row has an empty
+    // corner over the row headers).
+    const tables = new Map(); // grid element -> { cells: Map(row -> [[column, el]]), rowHeads, columnHeads }
     nodes.forEach((node, i) => {
       const parent = node.parent >= 0 ? els[node.parent] : root;
-      if (node.role === 'cell' && node.parent >= 0 && nodes[node.parent].role === 'grid') {
-        if (!rowsOf.has(parent)) rowsOf.set(parent, new Map());
-        const byRow = rowsOf.get(parent);
-        if (!byRow.has(node.row)) byRow.set(node.row, []);
-        byRow.get(node.row).push([node.column, els[i]]);
+      const inGrid = node.parent >= 0 && nodes[node.parent].role === 'grid';
+      if (inGrid && (node.role === 'cell' || node.role === 'rowheader' || node.role === 'columnheader')) {
+        if (!tables.has(parent)) tables.set(parent, { cells: new Map(), rowHeads: new Map(), columnHeads: [] });
+        const table = tables.get(parent);
+        if (node.role === 'columnheader') table.columnHeads.push([node.column, els[i]]);
+        else if (node.role === 'rowheader') table.rowHeads.set(node.row, els[i]);
+        else {
+          if (!table.cells.has(node.row)) table.cells.set(node.row, []);
+          table.cells.get(node.row).push([node.column, els[i]]);
+        }
         return;
       }
       children.get(parent).push(els[i]);
     });
     const keptRows = new Map();
-    for (const [grid, byRow] of rowsOf) {
-      for (const r of [...byRow.keys()].sort((a, b) => a - b)) {
-        const key = grid.id + '-row-' + r;
-        let row = rows.get(key);
-        if (!row) {
-          row = document.createElement('div');
-          row.setAttribute('role', 'row');
-          row.setAttribute('aria-rowindex', String(r + 1));
+    const row = (key, index) => {
+      let el = rows.get(key);
+      if (!el) {
+        el = document.createElement('div');
+        el.setAttribute('role', 'row');
+      }
+      if (el.getAttribute('aria-rowindex') !== String(index)) el.setAttribute('aria-rowindex', String(index));
+      keptRows.set(key, el);
+      return el;
+    };
+    const at = (el, column) => {
+      if (el.getAttribute('aria-colindex') !== String(column)) el.setAttribute('aria-colindex', String(column));
+      return el;
+    };
+    const byColumn = (a, b) => a[0] - b[0];
+    for (const [grid, table] of tables) {
+      const head = table.columnHeads.length ? 1 : 0, side = table.rowHeads.size ? 1 : 0;
+      if (head) {
+        const top = row(grid.id + '-head', 1);
+        const line = table.columnHeads.sort(byColumn).map(([c, el]) => at(el, c + 1 + side));
+        if (side) {
+          let corner = rows.get(grid.id + '-corner');
+          if (!corner) {
+            corner = document.createElement('div');
+            corner.setAttribute('role', 'gridcell');
+          }
+          keptRows.set(grid.id + '-corner', corner);
+          line.unshift(at(corner, 1));
         }
-        keptRows.set(key, row);
-        children.get(grid).push(row);
-        place(row, byRow.get(r).sort((a, b) => a[0] - b[0]).map((c) => c[1]));
+        children.get(grid).push(top);
+        place(top, line);
+      }
+      const indices = new Set([...table.cells.keys(), ...table.rowHeads.keys()]);
+      for (const r of [...indices].sort((a, b) => a - b)) {
+        const el = row(grid.id + '-row-' + r, r + 1 + head);
+        const line = (table.cells.get(r) || []).sort(byColumn).map(([c, cell]) => at(cell, c + 1 + side));
+        if (table.rowHeads.has(r)) line.unshift(at(table.rowHeads.get(r), 1));
+        children.get(grid).push(el);
+        place(el, line);
       }
     }
     rows = keptRows;

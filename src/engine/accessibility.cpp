@@ -1,6 +1,7 @@
 #include "engine/accessibility.h"
 
 #include <array>
+#include <map>
 #include <utility>
 
 #include "base/json/json_operation.h"
@@ -13,8 +14,8 @@ namespace Orvek::Platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kRoleNames{"group", "dialog",   "grid",   "cell",  "list",
-                                                     "listitem", "button", "text", "hidden"};
+constexpr std::array<std::string_view, 11> kRoleNames{
+    "group", "dialog", "grid", "cell", "columnheader", "rowheader", "list", "listitem", "button", "text", "hidden"};
 
 struct State {
   std::vector<std::string> announcements;
@@ -31,14 +32,17 @@ State& Shared() {
 void Bump() { ++Shared().revision; }
 
 const EnumNames& RoleNames() {
-  static const EnumNames names{"Group", "Dialog", "Grid", "Cell", "List", "ListItem", "Button", "Text", "Hidden"};
+  static const EnumNames names{"Group", "Dialog",   "Grid",   "Cell", "ColumnHeader", "RowHeader",
+                               "List",  "ListItem", "Button", "Text", "Hidden"};
   return names;
 }
 
 bool IsLeaf(AccessibleRole role) {
-  return role == AccessibleRole::Cell || role == AccessibleRole::ListItem || role == AccessibleRole::Button ||
-         role == AccessibleRole::Text;
+  return role == AccessibleRole::Cell || role == AccessibleRole::ColumnHeader || role == AccessibleRole::RowHeader ||
+         role == AccessibleRole::ListItem || role == AccessibleRole::Button || role == AccessibleRole::Text;
 }
+
+bool IsHeader(AccessibleRole role) { return role == AccessibleRole::ColumnHeader || role == AccessibleRole::RowHeader; }
 
 // The texts of a subtree, shown ones only, joined by spaces.
 void CollectText(const GameObject& object, std::string& out) {
@@ -57,6 +61,30 @@ class Walk {
  public:
   explicit Walk(std::vector<AccessibleNode>& out) : out_(out), focus_(Accessibility::Focus()) {}
 
+  // Puts each header under the grid it heads, and leaves out one whose grid is not shown.
+  void PlaceHeaders() {
+    if (headers_.empty()) return;
+    std::map<const GameObject*, int> grids;
+    for (std::size_t i = 0; i < out_.size(); ++i)
+      if (out_[i].role == AccessibleRole::Grid) grids.emplace(out_[i].object, static_cast<int>(i));
+    std::vector<int> index(out_.size(), -1);  // each node's index once the orphans are out
+    std::vector<AccessibleNode> kept;
+    kept.reserve(out_.size());
+    for (std::size_t i = 0; i < out_.size(); ++i) {
+      AccessibleNode& node = out_[i];
+      if (IsHeader(node.role)) {
+        const auto grid = grids.find(headers_[static_cast<int>(i)]);
+        if (grid == grids.end()) continue;
+        node.parent = grid->second;
+      }
+      index[i] = static_cast<int>(kept.size());
+      kept.push_back(std::move(node));
+    }
+    for (AccessibleNode& node : kept)
+      if (node.parent >= 0) node.parent = index[static_cast<std::size_t>(node.parent)];
+    out_ = std::move(kept);
+  }
+
   void Visit(const GameObject& object, int parent) {
     if (!object.ActiveInHierarchy()) return;
     if (const auto* group = object.GetComponent<WidgetGroup>(); group && group->Enabled() && group->Alpha() <= 0.01f)
@@ -70,10 +98,12 @@ class Walk {
       node.row = own->Row();
       node.column = own->Column();
       if (node.name.empty() && IsLeaf(own->Role())) CollectText(object, node.name);
+      const bool header = IsHeader(own->Role());
       if (const auto* button = object.GetComponent<Button>();
           own->Role() == AccessibleRole::Button && node.state.empty() && button && !button->IsInteractable())
         node.state = "disabled";
       here = Add(std::move(node));
+      if (header) headers_[here] = own->HeaderOf();
       if (IsLeaf(own->Role())) return;
     } else if (const auto* button = object.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
       AccessibleNode node = Node(object, AccessibleRole::Button, {}, parent);
@@ -105,6 +135,8 @@ class Walk {
 
   std::vector<AccessibleNode>& out_;
   const GameObject* focus_;
+  // Each header's grid, by the header's index.
+  std::map<int, const GameObject*> headers_;
 };
 
 }  // namespace
@@ -144,6 +176,12 @@ void Accessible::SetCellPosition(int row, int column) {
   Bump();
 }
 
+void Accessible::SetHeaderOf(GameObject* grid) {
+  if (headerOf_.Get() == grid) return;
+  headerOf_ = Ref<GameObject>(grid);
+  Bump();
+}
+
 void Accessible::VisitFields(FieldVisitor& v) {
   Component::VisitFields(v);
   v.Enum("role", role_, RoleNames());
@@ -164,6 +202,7 @@ std::vector<AccessibleNode> Describe(const Scene& scene) {
   std::vector<AccessibleNode> out;
   Walk walk(out);
   for (std::size_t i = 0; i < scene.RootCount(); ++i) walk.Visit(*scene.RootAt(i), -1);
+  walk.PlaceHeaders();
   return out;
 }
 

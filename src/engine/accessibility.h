@@ -10,8 +10,8 @@
 //
 // The browser backend mirrors it in the page; the desktop backend ignores it for now.
 //
-// Ownership: an Accessible is a component of its object. The focus is held by Ref, so
-// a destroyed object is never focused. The announcements, the revision and the system's
+// Ownership: an Accessible is a component of its object. The focus and a header's grid
+// are held by Ref, so a destroyed object is never focused or headed. The announcements, the revision and the system's
 // motion preference are the process's, main thread only.
 #include <cstdint>
 #include <optional>
@@ -25,17 +25,20 @@
 namespace Orvek::Platform {
 
 enum class AccessibleRole : std::uint8_t {
-  Group,     // holds others, says nothing itself
-  Dialog,    // a screen laid over the others, named by its title
-  Grid,      // a table of cells: its Cell descendants by row and column
-  Cell,      // one cell of a grid
-  List,      // a list of ListItem descendants
-  ListItem,  // one entry of a list
+  Group,         // holds others, says nothing itself
+  Dialog,        // a screen laid over the others, named by its title
+  Grid,          // a table of cells: its Cell descendants by row and column, and its headers
+  Cell,          // one cell of a grid
+  ColumnHeader,  // a grid's column title (HeaderOf names the grid; Column() the column)
+  RowHeader,     // a grid's row title (HeaderOf names the grid; Row() the row)
+  List,          // a list of ListItem descendants
+  ListItem,      // one entry of a list
   Button,
   Text,
   Hidden,  // nothing of the object or below it is described
 };
-// "group", "dialog", "grid", "cell", "list", "listitem", "button", "text", "hidden".
+// "group", "dialog", "grid", "cell", "columnheader", "rowheader", "list", "listitem",
+// "button", "text", "hidden".
 std::string_view RoleName(AccessibleRole role) noexcept;
 
 class Accessible final : public Component {
@@ -52,10 +55,15 @@ class Accessible final : public Component {
   // How it is now ("excluded", "used"); empty when there is nothing to say.
   const std::string& State() const noexcept { return state_; }
   void SetState(std::string state);
-  // A grid cell's place in its grid's table; -1 when unset.
+  // A grid cell's place in its grid's table, a row header's row (column -1), a column
+  // header's column (row -1); -1 when unset.
   int Row() const noexcept { return row_; }
   int Column() const noexcept { return column_; }
   void SetCellPosition(int row, int column);
+  // The grid a header heads, which may lie anywhere in the scene (titles are often
+  // laid out beside the table, not in it); null when unset.
+  GameObject* HeaderOf() const noexcept { return headerOf_.Get(); }
+  void SetHeaderOf(GameObject* grid);
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -69,16 +77,18 @@ class Accessible final : public Component {
   std::string state_;
   int row_ = -1;
   int column_ = -1;
+  Ref<GameObject> headerOf_;
 };
 
-// One entry of the description. Cells, list items, buttons and texts are leaves: what
-// lies below them is in their name.
+// One entry of the description. Cells, headers, list items, buttons and texts are
+// leaves: what lies below them is in their name.
 struct AccessibleNode {
   const GameObject* object = nullptr;
   AccessibleRole role = AccessibleRole::Group;
   std::string name;
   std::string state;
-  // The enclosing node's index in the same list; -1 at the top.
+  // The enclosing node's index in the same list; -1 at the top. A header's parent is
+  // the grid it heads, which may come later in the list.
   int parent = -1;
   int row = -1;
   int column = -1;
@@ -90,7 +100,7 @@ struct AccessibleNode {
 namespace Accessibility {
 
 // What is shown, depth-first in child order: active objects only, none under a widget
-// group that is wholly transparent.
+// group that is wholly transparent. A header whose grid is not shown is left out.
 std::vector<AccessibleNode> Describe(const Scene& scene);
 
 // A polite announcement ("tennis, 25 years: excluded"); empty text is ignored.

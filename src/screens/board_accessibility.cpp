@@ -87,11 +87,35 @@ void BoardAccessibility::Build(const InGameViewController& screen) {
   marks_.clear();
   const int n = view.Categories();
   const int m = view.Items();
-  if (GameObject* grid = view.OuterGrid()) {
+  GameObject* grid = view.OuterGrid();
+  if (grid) {
     Accessible& a = Accessible::Of(*grid);
     a.SetRole(AccessibleRole::Grid);
     a.SetName(Word("A11Y_BOARD", "Board"));
   }
+  // The item titles head the table's rows and columns, so a reader moving along a row
+  // hears the column's item and moving down a column the row's.
+  const auto item = [&](int category, int idx) {
+    return Accessibility::PlainText(board.GetCategoryItem(category, idx).ToReadableString());
+  };
+  for (int vcat = 0; vcat < n - 1; ++vcat)
+    for (int vidx = 0; vidx < m; ++vidx)
+      if (GameObject* label = view.RowLabel(vcat, vidx)) {
+        Accessible& a = Accessible::Of(*label);
+        a.SetRole(AccessibleRole::RowHeader);
+        a.SetName(item(vcat, vidx));
+        a.SetCellPosition(vcat * m + vidx, -1);
+        a.SetHeaderOf(grid);
+      }
+  for (int hcat = n - 1; hcat > 0; --hcat)
+    for (int hidx = 0; hidx < m; ++hidx)
+      if (GameObject* label = view.ColumnLabel(hcat, hidx)) {
+        Accessible& a = Accessible::Of(*label);
+        a.SetRole(AccessibleRole::ColumnHeader);
+        a.SetName(item(hcat, hidx));
+        a.SetCellPosition(-1, ((n - 1) - hcat) * m + hidx);
+        a.SetHeaderOf(grid);
+      }
   // The table the cursor walks: rows by category and item, columns by sub-grid from the left.
   for (int vcat = 0; vcat < n - 1; ++vcat)
     for (int vidx = 0; vidx < m; ++vidx)
@@ -125,6 +149,8 @@ void BoardAccessibility::Build(const InGameViewController& screen) {
     a.SetState(board.GetClueState(no) == LogicGrid::ClueState::Used ? Word("A11Y_USED", "used") : std::string());
   }
   steps_ = board.StepCount();
+  history_ = board.History();
+  undoneSteps_.clear();
   hintOpen_ = screen.openHint;
   solved_ = board.IsClear();
   conflicts_ = ConflictCount(board);
@@ -152,6 +178,14 @@ void BoardAccessibility::Follow(InGameViewController& screen) {
   }
 
   const bool undone = board.StepCount() < steps_;
+  const bool redone = board.StepCount() > steps_ && FollowRedo(board);
+  if (undone) {
+    // What went, kept to know its redo; the history holds what is left.
+    const std::size_t left = std::min(board.History().size(), history_.size());
+    undoneSteps_.emplace_back(history_.begin() + static_cast<std::ptrdiff_t>(left), history_.end());
+  }
+  if (!board.CanRedo()) undoneSteps_.clear();
+  if (board.History().size() != history_.size()) history_ = board.History();
   const bool hinted = hintOpen_ && !screen.openHint;
   if (!changed.empty() || !toggled.empty()) {
     std::string text;
@@ -173,6 +207,7 @@ void BoardAccessibility::Follow(InGameViewController& screen) {
                                      no + 1);
     }
     if (undone) text = Word("A11Y_UNDONE", "Undone") + ": " + text;
+    else if (redone) text = Word("A11Y_REDONE", "Redone") + ": " + text;
     else if (hinted) text = Word("A11Y_HINT_APPLIED", "Hint") + ": " + text;
     Accessibility::Announce(std::move(text));
 
@@ -201,6 +236,21 @@ void BoardAccessibility::Follow(InGameViewController& screen) {
   const bool solved = board.IsClear();
   if (solved && !solved_) Accessibility::Announce(Word("RESULT_CLEAR", "Solved!"));
   solved_ = solved;
+}
+
+bool BoardAccessibility::FollowRedo(const LogicGrid& board) {
+  if (undoneSteps_.empty()) return false;
+  const std::vector<LogicGrid::StepAction>& step = undoneSteps_.back();
+  const std::vector<LogicGrid::StepAction>& now = board.History();
+  const bool same = now.size() == history_.size() + step.size() &&
+                    std::equal(step.begin(), step.end(), now.begin() + static_cast<std::ptrdiff_t>(history_.size()));
+  if (!same) {
+    // A new move: nothing undone is left to redo.
+    undoneSteps_.clear();
+    return false;
+  }
+  undoneSteps_.pop_back();
+  return true;
 }
 
 void BoardAccessibility::UpdateFocus(const InGameViewController& screen) {

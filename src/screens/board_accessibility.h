@@ -4,8 +4,13 @@
 // say their mark ("tennis, 25 years: excluded"), the clue list a list whose entries say
 // when they are used, and the focus follows the keys' cursor on the board or in the
 // clues. It announces what changed on the board after each frame: a move (both items and
-// the mark), an undo or a redo, a hint's card and its move, a new conflict and the
-// solved board.
+// the mark), an undo or a redo (what went or came back, said the same way), a hint's
+// card and its move, a new conflict and the solved board. The board's item titles are
+// the grid's row and column headers.
+//
+// A redo is told from a new move by the history: a step that records exactly the
+// entries of the step undone last is its redo (a move that makes that same step again
+// reads as one too: the board cannot tell them apart, nor need the player).
 //
 // It watches the screen rather than being told: each frame it compares the board with
 // what it last described, so every path to a change (tap, key, stroke, hint, undo,
@@ -49,6 +54,9 @@ class BoardAccessibility final : public Orvek::Platform::Component {
   // Compares the board with the last frame's; announces and redescribes what changed.
   void Follow(InGameViewController& screen);
   void UpdateFocus(const InGameViewController& screen);
+  // Whether the steps just added are the redo of the last undone one; forgets what was
+  // undone when they are a new move.
+  bool FollowRedo(const LogicGrid& board);
 
   const BoardView* view_ = nullptr;
   const LogicGrid* board_ = nullptr;
@@ -57,6 +65,10 @@ class BoardAccessibility final : public Orvek::Platform::Component {
   std::vector<LogicGrid::CellState> marks_;
   std::vector<LogicGrid::ClueState> clues_;
   std::size_t steps_ = 0;
+  // The history as last seen, and the steps undone since the last new move (the next
+  // to redo last), as the history recorded them.
+  std::vector<LogicGrid::StepAction> history_;
+  std::vector<std::vector<LogicGrid::StepAction>> undoneSteps_;
   bool hintOpen_ = false;
   // A card opened whose text is not announced yet.
   bool hintPending_ = false;

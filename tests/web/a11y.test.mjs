@@ -1,8 +1,10 @@
 // The browser build as a screen reader gets it, in headless Chromium at 390x844: only
-// Chromium's accessibility tree is read (never the canvas or the game's objects). A
-// level-0 puzzle opened by its link shows every clue, a named cell for each of the
-// board's cells and named buttons; X on a cell is announced with both items and the
-// mark; and the whole puzzle is solved by keys, moving until the focused cell's name
+// Chromium's accessibility tree is read (never the canvas or the game's objects; the
+// mirror's own attributes once, to see they agree with it). A level-0 puzzle opened by
+// its link shows every clue, a named cell for each of the board's cells under the item
+// titles as the table's row and column headers, and named buttons; X on a cell is
+// announced with both items and the mark, its undo and redo with what went and came
+// back; and the whole puzzle is solved by keys, moving until the focused cell's name
 // holds both items of a pair of the answer the puzzle tool gives. The browser's reduced
 // motion opens a dialog in place at once. Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
@@ -62,13 +64,20 @@ function focused(t) {
   return active && active.length ? t.byDom.get(active[0].backendDOMNodeId) || f : f;
 }
 
-// The board's cells by place: rows of the grid in order, cells of a row in order.
-function cells(t) {
+// The grid's rows in order, each its children in order ({ role, name, dom }).
+function table(t) {
   const grid = t.all.find((n) => n.role === 'grid');
   assert.ok(grid, 'a grid');
+  const kids = (n) => n.children.map((id) => t.byId.get(id)).filter((c) => c && !c.ignored);
+  return kids(grid).filter((n) => n.role === 'row').map(kids);
+}
+const isHeaderRow = (row) => row.some((n) => n.role === 'columnheader');
+
+// The board's cells by place: rows of the grid below its header row in order, cells of
+// a row in order (its row header aside).
+function cells(t) {
   const out = [];
-  const rows = grid.children.map((id) => t.byId.get(id)).filter((n) => n && n.role === 'row');
-  rows.forEach((row, r) => row.children.map((id) => t.byId.get(id)).filter((n) => n && n.role === 'gridcell')
+  table(t).filter((row) => !isHeaderRow(row)).forEach((row, r) => row.filter((n) => n.role === 'gridcell')
     .forEach((cell, c) => out.push({ r, c, name: cell.name, dom: cell.dom })));
   return out;
 }
@@ -90,7 +99,8 @@ const onBoard = (t) => {
 
 const live = (t) => {
   const region = t.all.find((n) => n.props.live === 'polite');
-  return region ? textOf(t, region) : null;
+  // Without the space the page adds to say the same words again.
+  return region ? textOf(t, region).trim() : null;
 };
 const dialogs = (t) => t.all.filter((n) => n.role === 'dialog');
 
@@ -165,6 +175,43 @@ test('a level-0 link reads as clues, named cells and buttons; X on a cell is ann
     assert.match(cell.name, /: empty$/);
   }
 
+  // The item titles head the table: a row of column headers over the cells (an empty
+  // corner over the row headers), each row's header first in its row. A reader names
+  // the header at a cell's place, so the cell below a column header must have that
+  // header's item second in its name, and the cell after a row header that header's
+  // item first.
+  const rows = table(t);
+  assert.ok(isHeaderRow(rows[0]), 'the column headers come first');
+  const top = rows[0];
+  assert.deepEqual(top.slice(1).map((n) => n.role), Array(8).fill('columnheader'));
+  assert.equal(top[0].role, 'gridcell');
+  assert.equal(top[0].name, '', 'an empty corner');
+  assert.equal(rows.length, 1 + 8, 'a header row and a row for each item of the row groups');
+  const seen = new Set();
+  for (const row of rows.slice(1)) {
+    assert.equal(row[0].role, 'rowheader');
+    assert.ok(items.includes(row[0].name), row[0].name + ' is an item');
+    for (let k = 1; k < row.length; k++) {
+      assert.equal(row[k].role, 'gridcell');
+      assert.ok(row[k].name.startsWith(row[0].name + ', '), row[k].name + ' in the row of ' + row[0].name);
+      assert.ok(row[k].name.startsWith(row[0].name + ', ' + top[k].name + ':'),
+        row[k].name + ' under ' + top[k].name);
+      seen.add(row[k].dom);
+    }
+  }
+  assert.equal(seen.size, board.length, 'every cell has its row and its column header');
+  // Chromium builds the same table from the rows (a reader's headers come from it).
+  const placed = await page.evaluate(() => {
+    const grid = document.querySelector('#a11y [role=grid]');
+    const heads = [...grid.querySelectorAll('[role=columnheader]')];
+    return [...grid.querySelectorAll('[role=gridcell]')].filter((c) => c.textContent).every((c) => {
+      const head = heads.find((h) => h.getAttribute('aria-colindex') === c.getAttribute('aria-colindex'));
+      const side = c.parentElement.querySelector('[role=rowheader]');
+      return head && side && c.textContent.startsWith(side.textContent + ', ' + head.textContent + ':');
+    });
+  });
+  assert.ok(placed, 'aria-colindex names the same headers as the places');
+
   const buttons = t.all.filter((n) => n.role === 'button').map((n) => n.name);
   for (const re of [/^Hint\b/, /^Undo\b/, /^How to play\b/, /^New game\b/])
     assert.ok(buttons.some((b) => re.test(b)), re + ' among ' + JSON.stringify(buttons));
@@ -179,7 +226,23 @@ test('a level-0 link reads as clues, named cells and buttons; X on a cell is ann
   assert.ok(said.includes(a) && said.includes(b) && said.includes('excluded'), 'announced: ' + said);
   assert.equal(focused(after).name, a + ', ' + b + ': excluded');
   await press('u');
-  assert.ok(live(await tree()).startsWith('Undone: '), 'the undo too');
+  assert.equal(live(await tree()), 'Undone: ' + a + ', ' + b + ': empty', 'the undo too');
+  // A redo says what came back as the undo said what went.
+  await press('y', 'Control');
+  let now = await tree();
+  assert.equal(live(now), 'Redone: ' + a + ', ' + b + ': excluded');
+  assert.equal(focused(now).name, a + ', ' + b + ': excluded');
+  await press('u');
+  assert.equal(live(await tree()), 'Undone: ' + a + ', ' + b + ': empty', 'undone again');
+  // A new move after an undo is a move, and nothing is left to redo.
+  await press('o');
+  now = await tree();
+  assert.ok(live(now).startsWith(a + ', ' + b + ': match'), 'a move, not a redo: ' + live(now));
+  const before = live(now);
+  await press('y', 'Control');
+  assert.equal(live(await tree()), before, 'nothing to redo after a new move');
+  await press('u');
+  assert.ok(live(await tree()).startsWith('Undone: ' + a + ', ' + b + ': empty'), 'the board as it was for the next test');
 });
 
 test('the whole puzzle solved by keys, reading only the tree', {
