@@ -84,6 +84,10 @@ void HintPresenter::Present(const LogicGrid::Hint& hint, Input input, bool decli
   screen_.PushScreen("Hint", std::move(args));
   if (auto* list = ClueListRect(screen_)) clueListAt_ = list->AnchoredPosition();
   if (InGameAids* aids = screen_.Aids()) aids->ShowCitedClue(hint);
+  // The card stays clear of the line it names (an upright window's card is under it).
+  const int clue = InGameAids::CitedClue(hint);
+  Platform::GameObject* line = clue >= 0 && screen_.View() ? screen_.View()->ClueLine(clue) : nullptr;
+  if (HintViewController* card = Card(); card && line) card->KeepClearOf(line->GetComponent<Platform::RectTransform>());
 }
 
 HintViewController* HintPresenter::Card() const {

@@ -1,10 +1,13 @@
 #include "screens/hint_view_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "base/json/json_operation.h"
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
+#include "engine/ui_layout.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -62,7 +65,83 @@ void HintViewController::OnShow() {
   FitBesideBoard();
 }
 
-void HintViewController::OnFrame() { FitBesideBoard(); }
+void HintViewController::OnFrame() {
+  FitBesideBoard();
+  FitUpright();
+}
+
+void HintViewController::KeepClearOf(Orvek::Platform::RectTransform* line) {
+  keepClear_ = Orvek::Platform::Ref<Orvek::Platform::RectTransform>(line);
+  fittedFor_.clear();
+  FitUpright();
+}
+
+void HintViewController::ApplyCompactness(int level) {
+  Orvek::Platform::RectTransform* rt = panel.Get();
+  auto* column = rt ? rt->GetComponent<Orvek::Platform::VerticalLayout>() : nullptr;
+  GameObject* row = actions.Get();
+  if (!column) return;
+  const Orvek::Platform::Canvas* canvas = rt->GetCanvas();
+  const float scale = canvas ? std::max(canvas->ScaleFactor(), 1e-3f) : 1.0f;
+  if (!roomy_.taken) {
+    roomy_.taken = true;
+    roomy_.padding = column->GetPadding();
+    if (auto* le = row ? row->GetComponent<Orvek::Platform::LayoutElement>() : nullptr)
+      roomy_.actionsHeight = le->PreferredHeight();
+    if (hintText) roomy_.textSize = hintText->FontSize();
+  }
+  compact_ = level;
+  Orvek::Platform::Padding pad = roomy_.padding;
+  if (level >= 1) pad.top = pad.bottom = std::min(pad.top, 20);
+  if (column->GetPadding() != pad) column->SetPadding(pad);
+  // The buttons keep a finger's height (44 screen pixels) in every form.
+  constexpr float kFingerPixels = 44;
+  const float buttons =
+      level >= 1 ? std::min(roomy_.actionsHeight, std::ceil(kFingerPixels / scale)) : roomy_.actionsHeight;
+  if (row && roomy_.actionsHeight > 0) {
+    for (GameObject* o : {row, showButton.Get(), row->Find("Apply")})
+      if (auto* le = o ? o->GetComponent<Orvek::Platform::LayoutElement>() : nullptr;
+          le && le->PreferredHeight() != buttons)
+        le->SetPreferredHeight(buttons);
+  }
+  if (noteText) noteText->Object()->SetActive(level < 2 && !noteText->Text().empty());
+  // The last resort: the named clue's words a little smaller, never under 0.8 of them.
+  if (hintText && roomy_.textSize > 0) {
+    const float size = level >= 3 ? roomy_.textSize * 0.8f : roomy_.textSize;
+    if (hintText->FontSize() != size) hintText->SetFontSize(size);
+  }
+}
+
+void HintViewController::FitUpright() {
+  Orvek::Platform::RectTransform* rt = panel.Get();
+  const InGameLayout* layout = gameLayout_.Get();
+  const Orvek::Platform::Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  if (!rt || !canvas) return;
+  const bool upright = layout && layout->SideWidth() <= 0 && layout->board && layout->footer;
+  if (!upright) {
+    if (compact_ != 0) ApplyCompactness(0);
+    fittedFor_.clear();
+    return;
+  }
+  const float scale = std::max(canvas->ScaleFactor(), 1e-3f);
+  // Screen points, y upward: the card's foot rests on the buttons' top; its head may
+  // rise to the board's foot, or to the named line's foot when that is lower.
+  const float foot = canvas->ScreenRectOf(*layout->footer).YMax();
+  float ceiling = canvas->ScreenRectOf(*layout->board).y;
+  if (const Orvek::Platform::RectTransform* line = keepClear_.Get(); line && line->Object()->ActiveInHierarchy())
+    ceiling = std::min(ceiling, canvas->ScreenRectOf(*line).y);
+  const float room = (ceiling - foot) / scale;
+  const std::string key = std::to_string(std::lround(room)) + " " + std::to_string(std::lround(rt->GetRect().width)) +
+                          " " + (hintText ? hintText->Text() : "") + " " + (noteText ? noteText->Text() : "") +
+                          (showButton && showButton->ActiveSelf() ? " show" : "");
+  if (key == fittedFor_) return;
+  fittedFor_ = key;
+  for (int level = 0; level <= kMostCompact; ++level) {
+    ApplyCompactness(level);
+    Orvek::Platform::Ui::EnsureLayout(rt->Object());
+    if (rt->GetRect().height <= room + 0.5f) break;
+  }
+}
 
 void HintViewController::FitBesideBoard() {
   Orvek::Platform::RectTransform* rt = panel.Get();

@@ -9,6 +9,10 @@
 // "note" is the line under the text (what the keys, the mouse or a finger do here),
 // "shownNote" its wording once the cell shows.
 // In a wide window the card keeps to the game's right-hand column, clear of the board.
+// In an upright one it rests on the buttons over the clue list, and never reaches the
+// board nor the clue line it names (the list puts that line at its top): where the
+// room is short it gives up its roomy padding and tall buttons (a finger's size stays),
+// then its note, then some of its text's size.
 //
 // Ownership: owned by its scene object; the labels and buttons are borrowed from its
 // own tree; the actions are shared with the game screen that made them; the game's
@@ -46,6 +50,12 @@ class HintViewController : public Orvek::TweenViewController {
   // Closes, then runs "close" (declinable) or "act", then plays the click.
   BackResult OnBack() override;
 
+  // The clue line the card names, which it keeps clear of in an upright window.
+  void KeepClearOf(Orvek::Platform::RectTransform* line);
+  // How much the card has given up for room: 0 none, up to kMostCompact.
+  int Compactness() const noexcept { return compact_; }
+  static constexpr int kMostCompact = 3;
+
   void VisitFields(Orvek::Platform::FieldVisitor& v) override;
 
  protected:
@@ -59,9 +69,24 @@ class HintViewController : public Orvek::TweenViewController {
 
   // Keeps the card within the game's right-hand column (the window may be resized).
   void FitBesideBoard();
+  // Upright windows: the least compact form that keeps the card off the board and the
+  // named line. Worked out again when the room or the card's words change.
+  void FitUpright();
+  void ApplyCompactness(int level);
 
   Orvek::Platform::Ref<InGameLayout> gameLayout_;
+  Orvek::Platform::Ref<Orvek::Platform::RectTransform> keepClear_;
   float panelWidth_ = 0;  // the template's
+  // The template's measures the compact forms change, taken on the first fit.
+  struct Roomy {
+    bool taken = false;
+    Orvek::Platform::Padding padding;
+    float actionsHeight = 0;
+    float textSize = 0;
+  } roomy_;
+  int compact_ = 0;
+  // What the last upright fit was worked out for: room (layout units), width, words.
+  std::string fittedFor_;
   bool cellShown_ = false;
   bool closing_ = false;
 };
