@@ -2,7 +2,7 @@
 // violation of any rule axe runs by default (WCAG A and AA and its best practices), with
 // the first start's how-to-play open, with a game on the board, with the new-game menu
 // over it, and on the loader's message when the build cannot be fetched. A violation
-// fails with axe's own account of it. Run by `bash scripts/web.sh test`.
+// fails with axe's own account of it. The page's largest paint is its title. Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -43,6 +43,15 @@ test('no violation on the first start, the board and a menu over it', async () =
     await page.emulate({ viewport: phone, userAgent: UA });
     await openGame(page, site.origin + '/?lang=en');
     assert.deepEqual(await dialogs(page), ['How to play'], 'a first start opens how to play');
+    // The page's largest paint is its title, painted before the game took over (a
+    // canvas is no candidate, and a loading text hidden before it was drawn would leave
+    // the page without one).
+    const largest = await page.evaluate(() => new Promise((resolve) => {
+      new PerformanceObserver((list) => resolve(list.getEntries().map((e) => e.element?.id || '?')))
+        .observe({ type: 'largest-contentful-paint', buffered: true });
+      setTimeout(() => resolve([]), 1000);
+    }));
+    assert.deepEqual(largest, ['title'], 'the title is the largest paint');
     assert.deepEqual(await violations(page), [], 'how to play');
 
     await page.keyboard.press('Enter');
