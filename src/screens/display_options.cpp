@@ -3,7 +3,9 @@
 #include "base/format.h"
 #include "commands/url_scheme.h"
 #include "engine/accessibility.h"
+#include "screens/key_focus.h"
 #include "screens/text_scale.h"
+#include "screens/text_scaler.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -39,6 +41,10 @@ void DisplayOptions::OnTextSize() {
   Orvek::Utility::UrlScheme::Open("audio:click", {}, Object());
   TextScale::NextStep();
   Refresh();
+  // The page grows now rather than after the frame, so the button just pressed can be
+  // kept in view for the next press.
+  if (auto* scaler = GetComponent<TextScaler>()) scaler->Apply();
+  if (auto* label = textSizeLabel.Get()) KeepInView(label->Object()->Parent());
 }
 
 void DisplayOptions::OnReduceMotion() {

@@ -17,7 +17,8 @@ class DisplayOptions final : public Orvek::Platform::Component {
   Orvek::Platform::Ref<Orvek::Platform::TextLabel> textSizeLabel;
   Orvek::Platform::Ref<Orvek::Platform::TextLabel> motionLabel;
 
-  // The next text size, round to the first.
+  // The next text size, round to the first; the page grows at once (its TextScaler)
+  // and keeps the button in view.
   void OnTextSize();
   // Reduced motion on when it is off now (by the player's or the system's choice), else off.
   void OnReduceMotion();

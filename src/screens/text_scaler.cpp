@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <unordered_set>
 
 #include "engine/ui_event_system.h"
@@ -70,9 +72,10 @@ void TextScaler::OnEnabled() {
   hookScene_ = scene;
   hook_ = scene->AddAfterFrameHook([self] {
     TextScaler* s = self.Get();
-    if (s && s->IsActiveAndEnabled() && (s->pending_ || s->generation_ != TextScale::Generation())) s->Apply();
+    if (s && s->IsActiveAndEnabled() &&
+        (s->pending_ || s->generation_ != TextScale::Generation() || s->texts_ != s->TextsNow()))
+      s->Apply();
   });
-  Apply();
 }
 
 void TextScaler::OnDisabled() {
@@ -117,21 +120,9 @@ void TextScaler::Take() {
 }
 
 void TextScaler::ScaleTo(float factor) {
-  for (const Sizes& s : sizes_) {
-    Platform::Component* c = s.component.Get();
-    if (auto* t = dynamic_cast<TextLabel*>(c)) {
-      if (t->FontSize() != s.a * factor) t->SetFontSize(s.a * factor);
-    } else if (auto* g = dynamic_cast<GridLayout*>(c)) {
-      g->SetCellSize({std::round(s.a * factor), std::round(s.b * factor)});
-      if (auto* le = g->GetComponent<LayoutElement>(); le && s.c > 0)
-        le->SetPreferredHeight(s.c + static_cast<float>(GridRows(*g)) * (std::round(s.b * factor) - s.b));
-    } else if (auto* le = dynamic_cast<LayoutElement*>(c)) {
-      le->SetMinWidth(Scaled(s.a, factor));
-      le->SetMinHeight(Scaled(s.b, factor));
-      le->SetPreferredWidth(Scaled(s.c, factor));
-      le->SetPreferredHeight(Scaled(s.d, factor));
-    }
-  }
+  // Widths grow as far as the panel does: a panel held by its window's width keeps its
+  // columns, and its texts wrap or shrink within them instead.
+  float across = 1;
   if (panel && panelWidth_ > 0) {
     const auto* parent = panel->Object()->Parent() ? panel->Object()->Parent()->GetComponent<RectTransform>() : nullptr;
     const float room = parent ? parent->GetRect().width - 2 * margin : panelWidth_ * factor;
@@ -139,6 +130,28 @@ void TextScaler::ScaleTo(float factor) {
     // business of the text size.
     const float width = std::max(panelWidth_, std::min(panelWidth_ * factor, room));
     panel->SetSizeDelta({width, panel->SizeDelta().y});
+    across = width / panelWidth_;
+  }
+  for (const Sizes& s : sizes_)
+    if (auto* t = dynamic_cast<TextLabel*>(s.component.Get()); t && t->FontSize() != s.a * factor)
+      t->SetFontSize(s.a * factor);
+  for (const Sizes& s : sizes_) {
+    Platform::Component* c = s.component.Get();
+    if (auto* g = dynamic_cast<GridLayout*>(c)) {
+      g->SetCellSize({std::round(s.a * factor), std::round(s.b * factor)});
+      if (auto* le = g->GetComponent<LayoutElement>(); le && s.c > 0)
+        le->SetPreferredHeight(s.c + static_cast<float>(GridRows(*g)) * (std::round(s.b * factor) - s.b));
+    } else if (auto* le = dynamic_cast<LayoutElement*>(c)) {
+      le->SetMinWidth(Scaled(s.a, across));
+      le->SetMinHeight(Scaled(s.b, factor));
+      float width = Scaled(s.c, across);
+      // A text of a fixed width that does not shrink (a time, a caption) takes what it
+      // needs on one line, as far as the factor.
+      if (const auto* t = le->GetComponent<TextLabel>(); t && s.c > 0 && t->minFontSize <= 0)
+        width = std::max(width, std::min(s.c * factor, std::ceil(t->PreferredWidth())));
+      le->SetPreferredWidth(width);
+      le->SetPreferredHeight(Scaled(s.d, factor));
+    }
   }
 }
 
@@ -150,8 +163,14 @@ void TextScaler::FitBoxes(float factor) {
       const int columns = g->ColumnCount();
       auto* rt = g->GetComponent<RectTransform>();
       if (columns <= 0 || !rt) continue;
+      // The row a layout gives it (its own rectangle takes the grid's preferred width).
+      float row = rt->GetRect().width;
+      if (GameObject* up = g->Object()->Parent())
+        if (const auto* lin = up->GetComponent<Platform::LinearLayout>(); lin && lin->IsVertical())
+          if (const auto* upRt = up->GetComponent<RectTransform>())
+            row = upRt->GetRect().width - float(lin->GetPadding().left + lin->GetPadding().right);
       const Platform::Padding& p = g->GetPadding();
-      const float room = (rt->GetRect().width - float(p.left + p.right) - g->Spacing().x * float(columns - 1)) / float(columns);
+      const float room = (row - float(p.left + p.right) - g->Spacing().x * float(columns - 1)) / float(columns);
       const float cell = std::floor(std::max(std::min(s.a, s.b), std::min(g->CellSize().x, room)));
       if (cell >= g->CellSize().x) continue;
       const float grown = cell / std::max(1.0f, s.a);
@@ -205,6 +224,18 @@ void TextScaler::Apply() {
     factor = std::max(1.0f, factor - kStep);
   }
   applied_ = factor;
+  texts_ = TextsNow();
+}
+
+std::size_t TextScaler::TextsNow() const {
+  // What the texts say and which show: a text bound after the panel grew (a text id
+  // resolved, a line filled in) may need more room.
+  std::size_t h = 0;
+  const std::hash<std::string> hash;
+  for (const Sizes& s : sizes_)
+    if (const auto* t = dynamic_cast<const TextLabel*>(s.component.Get()))
+      h = h * 1000003u ^ (hash(t->Text()) + (t->Object()->ActiveInHierarchy() ? 1u : 0u));
+  return h;
 }
 
 }  // namespace LogicPuzzle

@@ -10,11 +10,13 @@
 // Sizes are taken from the panel as it is first seen; objects added later (copies of
 // a grown template) count by what they were copied from.
 //
-// Applied before the layout of the frame the dialog first shows, whenever the setting
-// changes and whenever the dialog's rectangle changes size.
+// Applied before the layout of the frame the dialog first shows, and again whenever the
+// setting changes, the dialog's rectangle changes size or a text in it changes (a text
+// id bound, a line filled in).
 //
 // Ownership: a component on a dialog's root object; the panel and labels are borrowed
 // from the same tree. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +60,7 @@ class TextScaler final : public Orvek::Platform::UiComponent {
   float applied_ = 1;
   bool pending_ = true;
   std::uint64_t generation_ = 0;
+  std::size_t texts_ = 0;
   int hook_ = -1;
   Orvek::Platform::Scene* hookScene_ = nullptr;
 
@@ -67,6 +70,7 @@ class TextScaler final : public Orvek::Platform::UiComponent {
   // box shorter than its wrapped text.
   void FitBoxes(float factor);
   void RemoveHook();
+  std::size_t TextsNow() const;
 };
 
 }  // namespace LogicPuzzle
