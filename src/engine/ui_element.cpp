@@ -20,6 +20,7 @@ float AlignmentFraction(Alignment a, int axis) {
 
 namespace {
 Vec2 gScreen{1080, 1920};
+float gDensity = 1;
 std::uint64_t gLayoutGeneration = 1;
 std::uint64_t gStructureGeneration = 1;
 
@@ -41,6 +42,13 @@ void SetScreenSize(Vec2 pixels) {
   MarkLayoutDirty();
 }
 Vec2 FromWindowPoint(Vec2 p) { return {p.x, gScreen.y - p.y}; }
+float PixelDensity() { return gDensity; }
+void SetPixelDensity(float density) {
+  if (!(density > 0) || !std::isfinite(density)) density = 1;
+  if (density == gDensity) return;
+  gDensity = density;
+  MarkLayoutDirty();
+}
 void MarkLayoutDirty() { ++gLayoutGeneration; }
 std::uint64_t LayoutGeneration() { return gLayoutGeneration; }
 void MarkStructureDirty() {

@@ -51,6 +51,12 @@ Vec2 ScreenSize();
 void SetScreenSize(Vec2 pixels);
 // A window point (y downward from the top) to a screen point; the flip is its own inverse.
 Vec2 FromWindowPoint(Vec2 windowPoint);
+// Screen pixels to one of the window's own units (a browser's CSS pixel, a desktop's
+// window point): 2 on a phone's page of device scale 2, 1 until a backend sets it.
+// Sizes meant for a finger or an eye (44 for a target) are in window units: times this
+// in screen pixels. Values that are not finite or not above 0 are taken as 1.
+float PixelDensity();
+void SetPixelDensity(float screenPixelsPerUnit);
 // Something that changes layout happened; the next pass recomputes it.
 void MarkLayoutDirty();
 std::uint64_t LayoutGeneration();

@@ -94,10 +94,10 @@ void HintViewController::ApplyCompactness(int level) {
   Orvek::Platform::Padding pad = roomy_.padding;
   if (level >= 1) pad.top = pad.bottom = std::min(pad.top, 20);
   if (column->GetPadding() != pad) column->SetPadding(pad);
-  // The buttons keep a finger's height (44 screen pixels) in every form.
-  constexpr float kFingerPixels = 44;
-  const float buttons =
-      level >= 1 ? std::min(roomy_.actionsHeight, std::ceil(kFingerPixels / scale)) : roomy_.actionsHeight;
+  // The buttons keep a finger's height (44 window units) in every form.
+  constexpr float kFinger = 44;
+  const float finger = std::ceil(kFinger * Orvek::Platform::Ui::PixelDensity() / scale);
+  const float buttons = level >= 1 ? std::min(roomy_.actionsHeight, finger) : roomy_.actionsHeight;
   if (row && roomy_.actionsHeight > 0) {
     for (GameObject* o : {row, showButton.Get(), row->Find("Apply")})
       if (auto* le = o ? o->GetComponent<Orvek::Platform::LayoutElement>() : nullptr;
