@@ -97,18 +97,39 @@ void Pointer::SetSecondaryHeld(bool held) { SecondaryNow() = held; }
 bool Pointer::Hand() { return HandNow(); }
 
 namespace {
-float& NextWake() {
-  static float next = -1;
-  return next;
+struct WakeState {
+  float next = -1;
+  float refreshAt = -1;  // when the soonest refreshing wake is due
+  Wake::Refresh refresh;
+};
+WakeState& NextWake() {
+  static WakeState state;
+  return state;
 }
 }  // namespace
 
 void Wake::Within(float seconds) {
-  float& next = NextWake();
+  float& next = NextWake().next;
   seconds = std::max(seconds, 0.0f);
   if (next < 0 || seconds < next) next = seconds;
 }
-float Wake::TakeNext() { return std::exchange(NextWake(), -1.0f); }
+void Wake::WithinRefreshing(float seconds, Refresh refresh) {
+  WakeState& s = NextWake();
+  seconds = std::max(seconds, 0.0f);
+  Within(seconds);
+  if (refresh && (s.refreshAt < 0 || seconds < s.refreshAt)) {
+    s.refreshAt = seconds;
+    s.refresh = std::move(refresh);
+  }
+}
+float Wake::TakeNext(Refresh* refresh) {
+  WakeState& s = NextWake();
+  const float next = std::exchange(s.next, -1.0f);
+  const float refreshAt = std::exchange(s.refreshAt, -1.0f);
+  Refresh taken = std::exchange(s.refresh, nullptr);
+  if (refresh) *refresh = refreshAt >= 0 && refreshAt <= next ? std::move(taken) : nullptr;
+  return next;
+}
 
 // ---------------------------------------------------------------- time
 

@@ -96,9 +96,19 @@ namespace Wake {
 // Something will change on screen in this many seconds with no input (a clock's next
 // tick): an idle backend wakes by then to step and draw it.
 void Within(float seconds);
+// What a refreshing wake calls: given the quiet seconds since the last step, it shows
+// the change (a clock's text) without stepping the scene and returns the seconds to
+// its next change (negative: none).
+using Refresh = std::function<float(float quietSeconds)>;
+// Within, for a change that refresh alone can show: an idle backend may call it at the
+// wake instead of stepping the whole scene, when no other wake came sooner. The
+// refresh may hold what it shows only until the next step: a backend steps before
+// anything (input, a task) could destroy it, and drops the refresh then.
+void WithinRefreshing(float seconds, Refresh refresh);
 // Backend side: the soonest wake asked for since the last call, in seconds; negative
-// when none was asked for.
-float TakeNext();
+// when none was asked for. With refresh given, it gets the refresh of that wake when
+// the soonest was a refreshing one (else it is emptied). Both are forgotten.
+float TakeNext(Refresh* refresh = nullptr);
 }  // namespace Wake
 
 // ---------------------------------------------------------------- time

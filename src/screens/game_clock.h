@@ -7,6 +7,8 @@
 //
 // Stateless: the time lives in the board, which the caller lends for each call. Main
 // thread only.
+#include <string>
+
 #include "base/json/json_value.h"
 #include "engine/ui_graphics.h"
 #include "puzzle/logic_grid.h"
@@ -17,8 +19,12 @@ class GameClock {
  public:
   GameClock() = delete;
 
-  // One frame of dt seconds played; shown (may be null) gets the new time's text.
+  // One frame of dt seconds played; shown (may be null) gets the new time's text. The
+  // next second's wake is a refreshing one (Wake::WithinRefreshing): an idle backend may
+  // show it on shown without a step; the board and shown must then outlive that step.
   static void Tick(LogicGrid& board, float dt, Orvek::Platform::TextLabel* shown);
+  // The shown text of a play time, as LogicGrid::GetPlayTime gives it ("01:02:03").
+  static std::string Text(float seconds);
   // Writes the board's record to file in the private folder; a failure is logged,
   // never thrown (a missing private folder must not take the game down on pause).
   // side: the side file's values (it is removed when empty); the fingerprint that ties
