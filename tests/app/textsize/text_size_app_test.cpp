@@ -1,5 +1,5 @@
 // The text size through the real game, its fonts and its saved settings, at three
-// steps, on two phones and a desktop window, in both languages: the board's view, the
+// steps, on phones both ways, a small square and a desktop window, in both languages: the board's view, the
 // clue list and the buttons stay inside the window and apart, every clue line within
 // the list's width, the result and the how-to-play page inside the window, and the
 // page's own controls a finger's size on a phone at every step.
@@ -34,7 +34,7 @@ class SizedRun : public GameRun {
 };
 
 TEST(TextSizeApp, EveryStepFitsPhonesAndADesktopWindowInBothLanguages) {
-  for (const char* window : {"360x740", "540x960", "1280x720"})
+  for (const char* window : {"360x740", "540x960", "1280x720", "740x360", "400x400"})
     for (const char* lang : {"en", "jp"})
       for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(std::string(window) + " " + lang + " step " + std::to_string(step));
