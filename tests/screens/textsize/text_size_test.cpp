@@ -103,8 +103,12 @@ class TextSizeTest : public InGameFixture {
   GameObject* Top() const { return root->GetStackTopViewController()->Object(); }
   // Opens a screen over the game and lets it settle.
   GameObject* Open(const std::string& name) {
+    // The board a result shows, and the words of the restart question for a message.
     JsonObject args;
     args.Add("grid", JsonValue::Opaque(Game()->logicGrid));
+    args.Add("title", JsonValue(TextData::Text("RESTART_TITLE")));
+    args.Add("message", JsonValue(TextData::Text("RESTART_MESSAGE")));
+    args.Add("yes", JsonValue(TextData::Text("RESTART_YES")));
     root->PushChildViewController(name, args);
     Settle(40);
     return Top();
@@ -201,7 +205,7 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
       StartIn(lang, 3);
       Resize(w.size);
       const Rect screen{0, 0, w.size.x, w.size.y};
-      for (const char* name : {"Result", "CommonDialog", "EnterCode", "AddHint"}) {
+      for (const char* name : {"Result", "CommonDialog", "Confirm", "EnterCode", "AddHint"}) {
         SCOPED_TRACE(testing::Message() << lang << " " << w.name << " " << name);
         float lastTitle = 0, firstTitle = 0;
         for (int step = 0; step < TextScale::kSteps; ++step) {
@@ -226,7 +230,8 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
         }
         // A message has room to grow on a phone and in a desktop window (the result and
         // the keypad already fill a wide window's height).
-        if (std::string(name) == "CommonDialog" || std::string(name) == "AddHint" || w.size.y > w.size.x) {
+        const std::string n = name;
+        if (n == "CommonDialog" || n == "Confirm" || n == "AddHint" || w.size.y > w.size.x) {
           EXPECT_FLOAT_EQ(lastTitle / firstTitle, 1.5f);
         }
         TextScale::SetStep(0);
