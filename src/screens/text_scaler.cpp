@@ -59,6 +59,7 @@ void TextScaler::VisitFields(Platform::FieldVisitor& v) {
   v.Field("labels", labels);
   v.Field("margin", margin);
   v.Field("fitHeight", fitHeight);
+  v.Field("growWidth", growWidth);
 }
 
 void TextScaler::OnEnabled() {
@@ -123,7 +124,7 @@ void TextScaler::ScaleTo(float factor) {
   // Widths grow as far as the panel does: a panel held by its window's width keeps its
   // columns, and its texts wrap or shrink within them instead.
   float across = 1;
-  if (panel && panelWidth_ > 0) {
+  if (panel && panelWidth_ > 0 && growWidth) {
     const auto* parent = panel->Object()->Parent() ? panel->Object()->Parent()->GetComponent<RectTransform>() : nullptr;
     const float room = parent ? parent->GetRect().width - 2 * margin : panelWidth_ * factor;
     // Never narrower than the template made it: a window too narrow for that is no

@@ -3,7 +3,8 @@
 // text in `panel` grows its font by the factor, and the boxes that hold text (layout
 // elements with a text on or below them, the cells of a grid of keys) grow with it; a
 // box whose text wraps to more lines than it had room for grows to hold them. The
-// panel's own fixed width grows too, up to its parent's width less `margin` each side.
+// panel's own fixed width grows too (growWidth), up to its parent's width less `margin`
+// each side; a panel whose width its screen sets (the hint card) leaves it alone.
 // Where the grown panel would be taller than its parent allows (fitHeight), the factor
 // is stepped down until it fits, never below the normal size. Texts listed in `labels`
 // (outside the panel: a page's title, its footer's buttons) grow their font alone.
@@ -35,6 +36,7 @@ class TextScaler final : public Orvek::Platform::UiComponent {
   std::vector<Orvek::Platform::Ref<Orvek::Platform::TextLabel>> labels;
   float margin = 24;  // layout units
   bool fitHeight = true;
+  bool growWidth = true;
 
   // The factor last applied (1: the template's sizes).
   float Applied() const noexcept { return applied_; }

@@ -240,6 +240,38 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
     }
 }
 
+// The hint card sets its own panel's width and place; a scaler that leaves the width
+// alone grows its texts and its height only, inside the window.
+TEST_F(TextSizeTest, ACardWhoseScreenSetsItsWidthGrowsItsTextsAndHeightOnly) {
+  for (const Window& w : {kWindows[0], kWindows[2]}) {
+    SCOPED_TRACE(w.name);
+    StartIn("en", 3);
+    Resize(w.size);
+    TextScale::SetStep(2);
+    Settle(2);
+    engine->PressKey('h' | Key::Shift);
+    Settle(40);
+    GameObject* card = Top();
+    ASSERT_EQ(card->Name(), "Hint");
+    GameObject* panel = card->Find("Panel");
+    const Rect before = ScreenOf(*panel);
+    auto* text = panel->Find("Text")->GetComponent<TextLabel>();
+    const float font = text->FontSize();
+    auto* scaler = card->AddComponent<LogicPuzzle::TextScaler>();
+    scaler->panel = Orvek::Platform::Ref<RectTransform>(panel->GetComponent<RectTransform>());
+    scaler->growWidth = false;
+    Settle(4);
+    const Rect after = ScreenOf(*panel);
+    EXPECT_FLOAT_EQ(after.width, before.width);
+    EXPECT_GT(after.height, before.height);
+    EXPECT_GT(text->FontSize(), font);
+    EXPECT_TRUE(Inside(after, Rect{0, 0, w.size.x, w.size.y})) << Describe(after);
+    for (TextLabel* t : panel->GetComponentsInChildren<TextLabel>()) EXPECT_TRUE(TextFits(*t));
+    Stop();
+    TextScale::SetStep(0);
+  }
+}
+
 // A change while a dialog is open grows it on the next frame, and a window made
 // smaller takes back what no longer fits.
 TEST_F(TextSizeTest, AnOpenDialogFollowsTheSettingAndTheWindow) {
