@@ -144,6 +144,38 @@
   }
   Module.onStorageError = (e) => note(e && e.name === 'QuotaExceededError' ? 'full' : 'blocked');
 
+  // The game's "Share": a link to this page with the puzzle's code (?code=, which opens
+  // it), through the system's share sheet where the browser has one, else copied with a
+  // short note.
+  const COPIED = Module.language === 'ja' ? 'リンクをコピーしました' : 'Link copied';
+  Module.shareLink = (query) => {
+    const url = new URL(location.pathname, location.origin);
+    url.search = query;
+    const link = url.href;
+    window.logicgrid.shared = link;
+    if (navigator.share) {
+      navigator.share({ title: document.title, url: link }).catch(() => {});
+      return;
+    }
+    Module.webLibrary.copy(link).then((done) => { if (done) toast(COPIED); });
+  };
+  let toastTimer = 0;
+  function toast(text) {
+    let box = document.getElementById('toast');
+    if (!box) {
+      box = document.createElement('div');
+      box.id = 'toast';
+      box.setAttribute('role', 'status');
+      box.style.cssText = 'position:fixed;left:50%;bottom:12%;transform:translateX(-50%);padding:10px 18px;' +
+        'border-radius:20px;background:rgba(30,35,48,0.92);color:#fff;font:16px sans-serif;pointer-events:none';
+      document.body.appendChild(box);
+    }
+    box.textContent = text;
+    box.hidden = false;
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => { box.hidden = true; }, 2500);
+  }
+
   function start() {
     mark('fontsAndSprites');
     const FS = Module.FS;
@@ -180,6 +212,9 @@
     Module.ccall('web_paste', null, ['string'], [linkCode]);
     linkCode = '';
   }
+
+  // Shift, Ctrl, Alt and Meta as the host's bits (web_host.h).
+  const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
   function listen() {
     const lib = Module.webLibrary;
@@ -229,11 +264,23 @@
     canvas.addEventListener('pointerup', end(2));
     canvas.addEventListener('pointercancel', end(3));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // With Ctrl (a touchpad's pinch arrives as such a wheel) it zooms the board, not the
+    // page: the wheel over the canvas is always the game's.
     canvas.addEventListener('wheel', (e) => {
       const unit = e.deltaMode === 1 ? 1 : e.deltaMode === 2 ? 10 : 1 / 100;
-      Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit);
+      Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit, modifiers(e));
       e.preventDefault();
     }, { passive: false });
+    // Where the mouse is, for the zoom keys below.
+    let overCanvas = false;
+    canvas.addEventListener('pointerenter', (e) => { if (mouse(e)) overCanvas = true; });
+    canvas.addEventListener('pointerleave', (e) => { if (mouse(e)) overCanvas = false; });
+    // Ctrl with +, - or 0 zooms the board while the pointer or the focus is on the game
+    // (the canvas, or the page itself, or the readers' mirror of it); elsewhere on the
+    // page they stay the browser's page zoom.
+    const ZOOM_KEYS = new Set(['=', '+', '-', '0']);
+    const onGame = () => overCanvas || document.activeElement === canvas || document.activeElement === document.body ||
+      !document.activeElement || !!document.activeElement.closest('#a11y');
     // Keys go to the game (Escape is its back key); the browser keeps those the game
     // does not play by (its shortcuts), and a text field of the page keeps them all.
     const typing = (t) => t instanceof Element && (t.isContentEditable || t.matches('input, textarea, select'));
@@ -241,7 +288,8 @@
       if (!e.key || e.isComposing || typing(e.target)) return;
       // Ctrl+V is left to the browser, whose paste event brings the text (below).
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'v') return;
-      const held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      const held = modifiers(e);
+      if ((e.ctrlKey || e.metaKey) && ZOOM_KEYS.has(e.key) && !onGame()) return;
       if (Module.ccall('web_key', 'number', ['string', 'number', 'number'], [e.key, held, e.repeat ? 1 : 0]))
         e.preventDefault();
     });

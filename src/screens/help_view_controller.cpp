@@ -28,7 +28,9 @@ void HelpViewController::VisitFields(Orvek::Platform::FieldVisitor& v) {
 void HelpViewController::OnShow() {
   const JsonValue* more = Args() ? Args()->Find("moreGame") : nullptr;
   // A command URL passes "true" as text; any other kind of value counts as false.
-  const bool show = more && (more->IsBool() || more->IsString()) && JsonOperation::objectToBool(*more, false);
+  const bool asked = more && (more->IsBool() || more->IsString()) && JsonOperation::objectToBool(*more, false);
+  // Only where it leads somewhere (a browser opens no store placeholder).
+  const bool show = asked && AppShare::MoreGamesShown();
   if (moreGameBtn) moreGameBtn->SetActive(show);
 }
 

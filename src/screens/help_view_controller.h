@@ -1,6 +1,7 @@
 #pragma once
 // The how-to-play page. Opened from the game's menu it also offers the maker's other
-// games ("moreGame": true); on the very first start it comes without that control.
+// games ("moreGame": true) where that leads somewhere (AppShare::MoreGamesShown); on the
+// very first start it comes without that control.
 //
 // Ownership: owned by its scene object; the control is borrowed from its own tree.
 // Main thread only.

@@ -15,7 +15,9 @@
 #include "puzzle/daily_puzzle.h"
 #include "puzzle/level_table.h"
 #include "puzzle/logic_grid.h"
+#include "screens/app_share.h"
 #include "screens/binding_text_data.h"
+#include "screens/in_game_view_controller.h"
 #include "screens/in_game_aids.h"
 #include "screens/key_focus.h"
 #include "screens/play_statistics.h"
@@ -36,6 +38,7 @@ const Orvek::Platform::ComponentRegistrar<NewGameViewController> kNewGameType(
       t.Method("OnConflicts", &NewGameViewController::OnConflicts);
       t.Method("OnStatistics", &NewGameViewController::OnStatistics);
       t.Method("OnEnterCode", &NewGameViewController::OnEnterCode);
+      t.Method("OnShare", &NewGameViewController::OnShare);
     });
 
 using Orvek::TextData;
@@ -58,6 +61,12 @@ int NewGameViewController::Level() const {
   const JsonValue* grid = Args() ? Args()->Find("grid") : nullptr;
   const auto board = grid ? grid->AsOpaque<LogicGrid>() : nullptr;
   return board ? LevelTable::Clamp(board->GetLevel()) : 0;
+}
+
+std::string NewGameViewController::Code() const {
+  Orvek::ViewControllerManager* m = manager.Get();
+  auto* game = m ? dynamic_cast<InGameViewController*>(m->GetStackBottomViewController()) : nullptr;
+  return game && game->Aids() ? game->Aids()->Code() : std::string();
 }
 
 namespace {
@@ -123,6 +132,8 @@ void NewGameViewController::ShowLabels() {
   SetLabel(Object(), "Panel/Daily/Today", line);
   SetLabel(Object(), "Panel/Extras/Conflicts",
            TextData::Text(InGameAids::ConflictsShown() ? "CONFLICTS_ON" : "CONFLICTS_OFF"));
+  if (Orvek::Platform::GameObject* share = Object()->Find("Panel/Daily/Share"))
+    share->SetActive(AppShare::sharesLinks && !Code().empty());
   // The keys start on the level being played.
   const std::string button = LevelButtonPath(Level());
   auto* focus = GetComponent<KeyFocus>();
@@ -169,6 +180,12 @@ std::string NewGameViewController::StatisticsText() {
 void NewGameViewController::OnEnterCode() {
   UrlScheme::Open("audio:click");
   if (Orvek::ViewControllerManager* m = manager.Get()) m->PushChildViewController("EnterCode");
+}
+
+void NewGameViewController::OnShare() {
+  UrlScheme::Open("audio:click");
+  AppShare::SharePuzzle(Code());
+  PopViewController();
 }
 
 void NewGameViewController::OnStatistics() {

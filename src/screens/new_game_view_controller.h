@@ -1,7 +1,9 @@
 #pragma once
 // The new-game menu, pushed over the game: a new puzzle of a chosen level, today's
-// puzzle of the level being played (with the daily streak), the current puzzle again
-// from the start, the conflict check on or off, the statistics, or back to the game.
+// puzzle of the level being played (with the daily streak), a puzzle by its code, a
+// link to the current puzzle shared (where the platform shares links and the puzzle has
+// a code), the current puzzle again from the start, the conflict check on or off, the
+// statistics, or back to the game.
 //
 // Ownership: as every screen, owned by its scene object in its manager's stack. The
 // board it is handed ("grid") is read for its level only. Main thread only.
@@ -24,6 +26,8 @@ class NewGameViewController : public Orvek::TweenViewController {
   void OnConflicts();
   // Opens the keypad for a puzzle code.
   void OnEnterCode();
+  // Shares a link to the puzzle being played (AppShare::SharePuzzle), then closes.
+  void OnShare();
   // Opens a dialog with the statistics.
   void OnStatistics();
   BackResult OnBack() override;
@@ -46,6 +50,8 @@ class NewGameViewController : public Orvek::TweenViewController {
  private:
   void ShowLabels();
   int Level() const;
+  // The code of the puzzle being played; empty when it has none.
+  std::string Code() const;
   void BuildLevelButtons();
 };
 

@@ -18,6 +18,7 @@
 #include "engine/templates.h"
 #include "engine/text_layout.h"
 #include "engine/ui.h"
+#include "engine/ui_scroll_view.h"
 #include "platform/system_info.h"
 #include "platform/tasks.h"
 
@@ -31,6 +32,7 @@ void web_draw(const float* commands, int count, const char* strings, const int* 
 void web_play(const char* path, float volume);
 void web_set_volume(float volume);
 void web_open_url(const char* url);
+void web_share(const char* query);
 void web_copy_text(const char* text);
 void web_set_hand(int hand);
 void web_sync_files(const char* folder);
@@ -39,6 +41,7 @@ int web_language(char* out, int capacity);
 void web_frame_stats(double stepMs, double listMs, double replayMs);
 void web_accessibility(const char* json);
 int web_reduces_motion();
+void web_set_page_color(int r, int g, int b);
 }
 
 namespace Orvek::Platform::Web {
@@ -70,9 +73,17 @@ class BrowserSound final : public ISoundOutput {
   void SetMasterVolume(float volume) override { web_set_volume(volume); }
 };
 
+// "share:?query" is the game asking to share a link to this page with that query (a
+// puzzle's code): the page shares it (Web Share) or copies it.
 class BrowserUrlOpener final : public IUrlOpener {
  public:
-  void Open(const std::string& url) override { web_open_url(url.c_str()); }
+  void Open(const std::string& url) override {
+    constexpr std::string_view kShare = "share:";
+    if (std::string_view(url).starts_with(kShare))
+      web_share(url.c_str() + kShare.size());
+    else
+      web_open_url(url.c_str());
+  }
 };
 
 // KeyboardEvent.key names of the keys with a code of their own; a letter is its
@@ -88,6 +99,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"F1", KeyCode::F1},
     {"?", KeyCode::Question},     {"Home", KeyCode::Home},        {"End", KeyCode::End},
     {"PageUp", KeyCode::PageUp},  {"PageDown", KeyCode::PageDown},
+    // The zoom keys with Ctrl: "+" is Shift+= on most layouts, and the keypad's too.
+    {"=", '='},                   {"+", '+'},                     {"-", '-'},
 };
 
 // The engine's code for a key from the page; 0 for a key without one.
@@ -241,6 +254,10 @@ constexpr double kFrameMs = 12.0;
 // Moves reach the browser's storage this soon after the input that made them
 // (milliseconds): a closed tab or a killed browser loses at most that much.
 constexpr double kCheckpointMs = 600.0;
+// A quiet page shows the clock's seconds by refreshing its text alone, and steps the
+// whole scene (and updates the screen readers' mirror) this often all the same, so
+// nothing that changes without asking for a wake waits longer (milliseconds).
+constexpr double kQuietStepMs = 10000.0;
 
 struct Host::Impl {
   std::unique_ptr<Scene> scene;
@@ -260,7 +277,13 @@ struct Host::Impl {
   bool paused = false;
   // Every finger by the page's pointer id (the mouse is 0), so two make a pinch.
   PointerInput pointers;
-  double lastTime = -1;
+  double lastTime = -1;  // the last step
+  // The last refresh of a quiet spell (else lastTime): the quiet time up to it was
+  // live, shown on screen, however long the spell; after it, a gap over a second or
+  // two is a page the browser stopped running.
+  double awakeAt = -1;
+  // The last frame's refreshing wake (Wake::WithinRefreshing), held until the next step.
+  Wake::Refresh refresh;
   // Quiet: the last frame drew nothing new and nothing came in since. No animation
   // frame is asked for then: a timer wakes the page at the game's next expected change
   // (the clock's next second, Wake::Within), or input, a resize or posted work does,
@@ -271,6 +294,7 @@ struct Host::Impl {
   long timer = 0;  // the sleeping page's wake-up timer, 0 when none
   int steps = 0;
   bool handShown = false;  // the page shows the hand pointer
+  int pageColor = -1;      // the page's theme colour as last set (0xRRGGBB), -1 before
   // When input since the last save is to be saved (emscripten_get_now), or negative.
   double checkpointAt = -1;
 
@@ -305,6 +329,7 @@ struct Host::Impl {
   // a resize), which is then saved soon.
   void Wakeup(bool played = true) {
     input = true;
+    refresh = nullptr;  // the step below may destroy what it shows
     if (played && checkpointAt < 0) checkpointAt = emscripten_get_now() + kCheckpointMs;
     if (paused) return;
     AskFrame();
@@ -312,8 +337,15 @@ struct Host::Impl {
     quiet = false;
     if (lastTime < 0) return;
     const double now = emscripten_get_now();
-    Step(static_cast<float>(std::min((now - lastTime) / 1000.0, kLongestQuietStep)));
-    lastTime = now;
+    Step(QuietSeconds(now));
+    lastTime = awakeAt = now;
+  }
+
+  // The seconds of the quiet spell that count: all up to its last refresh, and from
+  // there at most kLongestQuietStep.
+  float QuietSeconds(double now) const {
+    const double from = std::max(awakeAt, lastTime);
+    return static_cast<float>((from - lastTime) / 1000.0 + std::min((now - from) / 1000.0, kLongestQuietStep));
   }
 
   // Whatever waits in the main queue (a finished save's answer, a task) runs now.
@@ -378,14 +410,15 @@ struct Host::Impl {
 
   void Frame() {
     frameAsked = false;
+    refresh = nullptr;
     // The time the frame runs, not the animation frame's (the vsync before it, which
     // can be earlier than the timer that asked for it): a sleep's wake then steps to
     // the change it waited for, not just short of it.
     const double now = emscripten_get_now();
     if (paused) return;  // resuming asks for the next frame
     const double elapsed = lastTime < 0 ? 0.0 : (now - lastTime) / 1000.0;
-    const float dt = static_cast<float>(std::min(elapsed, quiet ? kLongestQuietStep : 0.25));
-    lastTime = now;
+    const float dt = lastTime < 0 ? 0.0f : quiet ? QuietSeconds(now) : static_cast<float>(std::min(elapsed, 0.25));
+    lastTime = awakeAt = now;
     quiet = false;
     const double t0 = emscripten_get_now();
     const bool inputBefore = std::exchange(input, false);
@@ -395,21 +428,9 @@ struct Host::Impl {
     const double t1 = emscripten_get_now();
     auto items = BuildDrawList(*scene);
     const std::uint64_t print = DrawListFingerprint(items);
-    const float wake = Wake::TakeNext();
-    const bool changed = needRedraw || print != lastPrint;
-    if (changed) {
-      lastPrint = print;
-      needRedraw = false;
-      Box region;
-      if (ChangedRegion(items, region)) {
-        encoder.Encode(items, lastBoxes, region);
-        const double t2 = emscripten_get_now();
-        encoder.Send();
-        const double t3 = emscripten_get_now();
-        web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
-      }
-      lastItems = std::move(items);
-    }
+    Wake::Refresh nextRefresh;
+    const float wake = Wake::TakeNext(&nextRefresh);
+    const bool changed = Draw(std::move(items), print, t0, t1);
     SendAccessibility(changed);
     if (checkpointAt >= 0 && t0 >= checkpointAt) Checkpoint();
     web_sync_files(kFilesFolder);
@@ -426,6 +447,75 @@ struct Host::Impl {
       return;
     }
     quiet = true;
+    refresh = std::move(nextRefresh);
+    Sleep(sleepMs);
+  }
+
+  // Draws the frame's items where they differ from the last drawn ones; false when
+  // the frame shows nothing new. t0, t1: when its step began and ended.
+  bool Draw(std::vector<DrawItem> items, std::uint64_t print, double t0, double t1) {
+    if (!needRedraw && print == lastPrint) return false;
+    lastPrint = print;
+    needRedraw = false;
+    Box region;
+    if (ChangedRegion(items, region)) {
+      encoder.Encode(items, lastBoxes, region);
+      const double t2 = emscripten_get_now();
+      encoder.Send();
+      const double t3 = emscripten_get_now();
+      web_frame_stats(t1 - t0, t2 - t1, t3 - t2);
+    }
+    SendPageColor(items);
+    lastItems = std::move(items);
+    return true;
+  }
+
+  // The page's own colour (its theme-color: a phone browser's bar, an installed app's
+  // title) follows the game's background: the backmost opaque plain rectangle that
+  // covers the screen, which is the theme's background colour whatever the theme.
+  void SendPageColor(const std::vector<DrawItem>& items) {
+    const Vec2 screen = Ui::ScreenSize();
+    for (const auto& item : items) {
+      const Rect& r = item.rect;
+      if (item.kind != DrawItem::Kind::Image || !item.sprite.empty() || item.clipped || item.color.a < 1.0f ||
+          (item.quarterTurns & 1) != 0 || r.x > 0.5f || r.y > 0.5f || r.x + r.width < screen.x - 0.5f ||
+          r.y + r.height < screen.y - 0.5f)
+        continue;
+      auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      const int rgb = byte(item.color.r) << 16 | byte(item.color.g) << 8 | byte(item.color.b);
+      if (rgb != pageColor) web_set_page_color(rgb >> 16, (rgb >> 8) & 255, rgb & 255);
+      pageColor = rgb;
+      return;
+    }
+  }
+
+  // A quiet page's wake that only the clock's next second needed: its text is
+  // refreshed and that drawn, without stepping the scene (the next step adds the quiet
+  // time in full). Anything else due, or a quiet spell long enough, takes a frame.
+  bool CanRefresh(double now) const {
+    return refresh && quiet && !paused && !input && lastTime >= 0 && checkpointAt < 0 &&
+           MainQueue()->PendingCount() == 0 && now - lastTime < kQuietStepMs &&
+           now - std::max(awakeAt, lastTime) < kLongestQuietStep * 1000.0;
+  }
+
+  void RefreshTick(double now) {
+    const float quietSeconds = QuietSeconds(now);
+    awakeAt = now;
+    const float next = refresh(quietSeconds);
+    auto items = BuildDrawList(*scene);
+    const std::uint64_t print = DrawListFingerprint(items);
+    Draw(std::move(items), print, now, emscripten_get_now());
+    // Laying out asked for a wake of its own: a step must show it.
+    if (Wake::TakeNext() >= 0) {
+      AskFrame();
+      return;
+    }
+    double sleepMs = next < 0 ? kLongestSleepMs : std::min(kLongestSleepMs, next * 1000.0);
+    sleepMs = std::min(sleepMs, std::max(0.0, lastTime + kQuietStepMs - emscripten_get_now()));
+    if (sleepMs < kFrameMs) {
+      AskFrame();
+      return;
+    }
     Sleep(sleepMs);
   }
 
@@ -441,6 +531,14 @@ struct Host::Impl {
   static void OnTimer(void* user) {
     auto* m = static_cast<Impl*>(user);
     m->timer = 0;
+    try {
+      if (m->CanRefresh(emscripten_get_now())) {
+        m->RefreshTick(emscripten_get_now());
+        return;
+      }
+    } catch (const std::exception& e) {
+      Utility::Log::Error("Frame Exception : {0}", std::string(e.what()));
+    }
     m->AskFrame();
   }
 };
@@ -500,9 +598,14 @@ void Host::Pointer(int id, int phase, float x, float y) {
     m.needRedraw = true;
 }
 
-void Host::Wheel(float x, float y, float dx, float dy) {
+void Host::Wheel(float x, float y, float dx, float dy, int modifiers) {
   impl_->Wakeup();
-  if (EventSystem* es = EventSystem::Current()) es->Wheel(Ui::FromWindowPoint({x, y}), {dx, dy});
+  const Vec2 at = Ui::FromWindowPoint({x, y});
+  // As on the desktop: Ctrl with the wheel (a touchpad's pinch comes so too) zooms the
+  // board about the pointer, a notch a step; Shift turns a plain wheel sideways.
+  if ((modifiers & (kCtrl | kMeta)) && dy != 0 && ScrollView::ZoomAt(at, std::pow(1.15f, dy))) return;
+  if ((modifiers & kShift) && dx == 0) dx = -dy, dy = 0;
+  if (EventSystem* es = EventSystem::Current()) es->Wheel(at, {dx, dy});
 }
 
 // The page reports the other button as held, then its click; the click is its press.
@@ -563,7 +666,8 @@ void Host::SetPaused(bool paused) {
   // a hidden page may never get another frame.
   Impl::Flush();
   web_sync_files(kFilesFolder);
-  m.lastTime = -1;
+  m.lastTime = m.awakeAt = -1;
+  m.refresh = nullptr;
   m.needRedraw = true;
   m.drawWhole = true;
   m.quiet = false;
@@ -610,8 +714,8 @@ using Orvek::Platform::Web::Host;
 EMSCRIPTEN_KEEPALIVE void web_pointer(int id, int phase, float x, float y) {
   if (Host* h = Host::Current()) h->Pointer(id, phase, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy) {
-  if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy);
+EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy, int modifiers) {
+  if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy, modifiers);
 }
 EMSCRIPTEN_KEEPALIVE void web_secondary_tap(float x, float y) {
   if (Host* h = Host::Current()) h->SecondaryTap(x, y);

@@ -33,7 +33,9 @@ class Host {
   // Page side (see the exports in web_host.cpp).
   // phase: 0 down, 1 move, 2 up, 3 cancel; id tells fingers apart (the page's pointerId).
   void Pointer(int id, int phase, float x, float y);
-  void Wheel(float x, float y, float dx, float dy);
+  // Steps of the wheel (up and left positive); with Ctrl (kCtrl, kMeta) it zooms the
+  // board about the point, with Shift a plain wheel goes sideways, as on the desktop.
+  void Wheel(float x, float y, float dx, float dy, int modifiers);
   // The mouse's other button: marks or clears as a right-click does on the desktop.
   void SecondaryTap(float x, float y);
   // The mouse's other button held (a stroke over cells) or let go.

@@ -126,6 +126,13 @@ mergeInto(LibraryManager.library, {
       field.remove();
       if (Module.canvas) Module.canvas.focus({ preventScroll: true });
       if (!done) console.warn('Cannot copy: ' + t);
+      return done;
+    },
+    // The clipboard's API, else the copy command; a promise of whether it was copied.
+    copy: function (t) {
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        return navigator.clipboard.writeText(t).then(() => true, () => LG.copyBySelection(t));
+      return Promise.resolve(LG.copyBySelection(t));
     },
     toBase64: function (bytes) {
       let s = '';
@@ -305,6 +312,12 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
 
+  // A link to this page with the query (a puzzle's code): the page shares or copies it
+  // (web/main.js).
+  web_share: function (query) {
+    if (Module.shareLink) Module.shareLink(UTF8ToString(query));
+  },
+
   // Taps arrive as user gestures, which the clipboard asks for; where it refuses (no
   // secure context) the text is only logged.
   // The hand pointer over the canvas while the mouse is over something a click presses.
@@ -314,12 +327,7 @@ mergeInto(LibraryManager.library, {
 
   web_copy_text__deps: ['$LG'],
   web_copy_text: function (text) {
-    const t = UTF8ToString(text);
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(t).catch(function () { LG.copyBySelection(t); });
-    } else {
-      LG.copyBySelection(t);
-    }
+    LG.copy(UTF8ToString(text));
   },
 
   // Every file of the private folder whose time changed since the last call is copied
@@ -399,6 +407,18 @@ mergeInto(LibraryManager.library, {
   // page's mirror (web/a11y.js) keeps hidden elements in step with it.
   web_accessibility: function (json) {
     if (window.logicgridA11y) window.logicgridA11y.update(UTF8ToString(json));
+  },
+
+  // The page's theme colour (<meta name="theme-color">), which colours a phone
+  // browser's bar and an installed app's title: the game's background.
+  web_set_page_color: function (r, g, b) {
+    let meta = document.querySelector('meta[name="theme-color"]');
+    if (!meta) {
+      meta = document.createElement('meta');
+      meta.name = 'theme-color';
+      document.head.appendChild(meta);
+    }
+    meta.content = '#' + ((1 << 24) | (r << 16) | (g << 8) | b).toString(16).slice(1).toUpperCase();
   },
 
   web_frame_stats: function (stepMs, listMs, replayMs) {
