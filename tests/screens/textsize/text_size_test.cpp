@@ -68,6 +68,15 @@ std::string Describe(const Rect& r) {
                                        << widest << "x" << tall << " in " << box.width << "x" << box.height;
 }
 
+// Every button of a panel a finger's size on a phone (the tap-target rule).
+void ExpectFingerTargets(const GameObject& panel) {
+  for (auto* button : panel.GetComponentsInChildren<Orvek::Platform::Button>()) {
+    const Rect r = ScreenOf(*button->Object());
+    EXPECT_GE(r.width, 44 - 0.01f) << button->Object()->Path();
+    EXPECT_GE(r.height, 44 - 0.01f) << button->Object()->Path();
+  }
+}
+
 class TextSizeTest : public InGameFixture {
  protected:
   void TearDown() override {
@@ -217,6 +226,7 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
           const Rect at = ScreenOf(*panel);
           EXPECT_TRUE(Inside(at, screen)) << Describe(at);
           for (TextLabel* text : panel->GetComponentsInChildren<TextLabel>()) EXPECT_TRUE(TextFits(*text));
+          if (w.size.x == 360) ExpectFingerTargets(*panel);
           // Grown by what the window leaves room for, never shrunk.
           const auto* scaler = dialog->GetComponent<LogicPuzzle::TextScaler>();
           ASSERT_NE(scaler, nullptr);
@@ -270,6 +280,37 @@ TEST_F(TextSizeTest, ACardWhoseScreenSetsItsWidthGrowsItsTextsAndHeightOnly) {
     Stop();
     TextScale::SetStep(0);
   }
+}
+
+// The new-game menu with a scaler as the other dialogs carry one (added here while its
+// template has none): it grows within every window, its texts in their boxes.
+TEST_F(TextSizeTest, TheNewGameMenuGrowsWithinItsWindowGivenAScaler) {
+  for (const char* lang : {"en", "jp"})
+    for (const Window& w : kWindows) {
+      SCOPED_TRACE(testing::Message() << lang << " " << w.name);
+      StartIn(lang, 3);
+      Resize(w.size);
+      TextScale::SetStep(2);
+      Settle(2);
+      engine->PressKey(Key::Escape);
+      Settle(40);
+      GameObject* menu = Top();
+      ASSERT_EQ(menu->Name(), "NewGame");
+      GameObject* panel = menu->Find("Panel");
+      auto* scaler = menu->GetComponent<LogicPuzzle::TextScaler>();
+      if (!scaler) {
+        scaler = menu->AddComponent<LogicPuzzle::TextScaler>();
+        scaler->panel = Orvek::Platform::Ref<RectTransform>(panel->GetComponent<RectTransform>());
+      }
+      Settle(4);
+      EXPECT_GE(scaler->Applied(), 1.0f);
+      const Rect at = ScreenOf(*panel);
+      EXPECT_TRUE(Inside(at, Rect{0, 0, w.size.x, w.size.y})) << Describe(at);
+      for (TextLabel* t : panel->GetComponentsInChildren<TextLabel>()) EXPECT_TRUE(TextFits(*t));
+      if (w.size.x == 360) ExpectFingerTargets(*panel);
+      Stop();
+      TextScale::SetStep(0);
+    }
 }
 
 // A change while a dialog is open grows it on the next frame, and a window made
