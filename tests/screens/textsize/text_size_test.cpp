@@ -214,7 +214,7 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
       StartIn(lang, 3);
       Resize(w.size);
       const Rect screen{0, 0, w.size.x, w.size.y};
-      for (const char* name : {"Result", "CommonDialog", "Confirm", "EnterCode", "AddHint"}) {
+      for (const char* name : {"Result", "CommonDialog", "Confirm", "EnterCode", "AddHint", "HowToPlay"}) {
         SCOPED_TRACE(testing::Message() << lang << " " << w.name << " " << name);
         float lastTitle = 0, firstTitle = 0;
         for (int step = 0; step < TextScale::kSteps; ++step) {
@@ -222,7 +222,8 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
           TextScale::SetStep(step);
           GameObject* dialog = Open(name);
           ASSERT_EQ(dialog->Name(), name);
-          GameObject* panel = dialog->Find("Panel");
+          // The how-to-play page is a page that scrolls, not a panel.
+          GameObject* panel = dialog->Find(std::string(name) == "HowToPlay" ? "Page" : "Panel");
           const Rect at = ScreenOf(*panel);
           EXPECT_TRUE(Inside(at, screen)) << Describe(at);
           for (TextLabel* text : panel->GetComponentsInChildren<TextLabel>()) EXPECT_TRUE(TextFits(*text));
@@ -241,7 +242,7 @@ TEST_F(TextSizeTest, DialogsGrowInsideTheirWindowAndKeepTheirTextsInTheirBoxes) 
         // A message has room to grow on a phone and in a desktop window (the result and
         // the keypad already fill a wide window's height).
         const std::string n = name;
-        if (n == "CommonDialog" || n == "Confirm" || n == "AddHint" || w.size.y > w.size.x) {
+        if (n == "CommonDialog" || n == "Confirm" || n == "AddHint" || n == "HowToPlay" || w.size.y > w.size.x) {
           EXPECT_FLOAT_EQ(lastTitle / firstTitle, 1.5f);
         }
         TextScale::SetStep(0);
