@@ -182,11 +182,16 @@ void InGameLayout::Arrange() {
     return b;
   };
   // Larger text takes title room only while the whole board still fits: where it
-  // would not, the labels are held to their cells' size anyway.
+  // would not, the labels are held to their cells' size anyway. A board that scrolls
+  // even with the template's titles gives them all the room they ask.
   room_ = ts;
   float block = solve(room_);
-  while (room_ > 1 && block < std::ceil(smallest)) {
-    room_ = std::max(1.0f, room_ - 0.05f);
+  if (block < std::ceil(smallest) && solve(1) >= std::ceil(smallest)) {
+    do {
+      room_ = std::max(1.0f, room_ - 0.05f);
+      block = solve(room_);
+    } while (room_ > 1 && block < std::ceil(smallest));
+  } else {
     block = solve(room_);
   }
   block = std::max(std::ceil(smallest), block);
