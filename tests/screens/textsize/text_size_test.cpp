@@ -199,8 +199,9 @@ TEST_F(TextSizeTest, EachStepGrowsTheLabelsAndCluesAndTheBoardStillFits) {
                   EXPECT_TRUE(TextFits(*text));
                 }
         }
-        // A board of few items has labels with room to grow in every window.
-        if (level == 0) {
+        // A board of few items has labels with room to grow in every window, and so has
+        // a board that scrolls anyway; one kept whole in its view may hold them.
+        if (level == 0 || !fitsAtNormal) {
           EXPECT_GT(lastLabel, firstLabel * 1.2f) << lang << " " << w.name;
         }
         Stop();
