@@ -95,6 +95,45 @@ std::vector<WidgetEntry> CollectWidgets(const Scene* scene) {
 
 namespace {
 float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// The text of a label's item: its runs laid out in its local rectangle at size, scaled
+// by the item's world scale (sx, sy).
+void FillText(DrawItem& item, const TextLabel& label, const Rect& local, float size, float sx, float sy) {
+  item.kind = DrawItem::Kind::Text;
+  item.text = label.Text();
+  item.fontSize = size * sy;
+  item.lineHeight = label.LineHeight(size) * sy;
+  item.alignment = label.Alignment();
+  item.lines.clear();
+  if (label.Vertical()) {
+    const VerticalColumn& col = label.Column(size);
+    const float left = (local.width - col.width) * AlignmentFraction(label.Alignment(), 0);
+    const float top = (local.height - col.height) * AlignmentFraction(label.Alignment(), 1);
+    for (const auto& cell : col.cells) {
+      DrawTextLine dl;
+      dl.runs = {{cell.text, cell.bold}};
+      dl.x = (left + cell.x) * sx;
+      dl.y = (top + cell.y) * sy;
+      dl.width = cell.width * sx;
+      dl.height = cell.height * sy;
+      dl.quarterTurns = cell.sideways ? 3 : 0;
+      item.lines.push_back(std::move(dl));
+    }
+    return;
+  }
+  const auto& lines = label.Lines(local.width, size);
+  const float lineHeight = label.LineHeight(size);
+  float total = float(lines.size()) * lineHeight;
+  float top = (local.height - total) * AlignmentFraction(label.Alignment(), 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    DrawTextLine dl;
+    dl.runs = lines[i].runs;
+    dl.width = lines[i].width * sx;
+    dl.x = (local.width - lines[i].width) * AlignmentFraction(label.Alignment(), 0) * sx;
+    dl.y = (top + float(i) * lineHeight) * sy;
+    item.lines.push_back(std::move(dl));
+  }
+}
 }  // namespace
 
 std::vector<DrawItem> BuildDrawList(const Scene& scene) {
@@ -157,47 +196,37 @@ std::vector<DrawItem> BuildDrawList(const Scene& scene) {
       item.cornerRadius = image->CornerRadius() * sx;
     } else if (auto* label = dynamic_cast<TextLabel*>(&g)) {
       if (label->Text().empty()) continue;
-      item.kind = DrawItem::Kind::Text;
-      item.text = label->Text();
-      const float size = shownSize(*label, local);
-      item.fontSize = size * sy;
-      item.lineHeight = label->LineHeight(size) * sy;
-      item.alignment = label->Alignment();
-      if (label->Vertical()) {
-        const VerticalColumn& col = label->Column(size);
-        const float left = (local.width - col.width) * AlignmentFraction(label->Alignment(), 0);
-        const float top = (local.height - col.height) * AlignmentFraction(label->Alignment(), 1);
-        for (const auto& cell : col.cells) {
-          DrawTextLine dl;
-          dl.runs = {{cell.text, cell.bold}};
-          dl.x = (left + cell.x) * sx;
-          dl.y = (top + cell.y) * sy;
-          dl.width = cell.width * sx;
-          dl.height = cell.height * sy;
-          dl.quarterTurns = cell.sideways ? 3 : 0;
-          item.lines.push_back(std::move(dl));
-        }
-        items.push_back(std::move(item));
-        continue;
-      }
-      const auto& lines = label->Lines(local.width, size);
-      const float lineHeight = label->LineHeight(size);
-      float total = float(lines.size()) * lineHeight;
-      float top = (local.height - total) * AlignmentFraction(label->Alignment(), 1);
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        DrawTextLine dl;
-        dl.runs = lines[i].runs;
-        dl.width = lines[i].width * sx;
-        dl.x = (local.width - lines[i].width) * AlignmentFraction(label->Alignment(), 0) * sx;
-        dl.y = (top + float(i) * lineHeight) * sy;
-        item.lines.push_back(std::move(dl));
-      }
+      FillText(item, *label, local, shownSize(*label, local), sx, sy);
     } else {
       continue;
     }
     items.push_back(std::move(item));
   }
   return items;
+}
+
+bool RefreshTexts(std::vector<DrawItem>& items) {
+  for (DrawItem& item : items) {
+    if (item.kind != DrawItem::Kind::Text || !item.object) continue;
+    const auto* label = item.object->GetComponent<TextLabel>();
+    if (!label || label->Text() == item.text) continue;
+    // What the label's new text could move besides itself needs the whole pass: a size
+    // shared with a group, a box a layout or a fitter sizes by the text, no text at all.
+    const GameObject* parent = item.object->Parent();
+    const auto* group = parent ? parent->GetComponent<LayoutGroup>() : nullptr;
+    const auto* fitter = item.object->GetComponent<ContentSizeFitter>();
+    if (label->Text().empty() || !label->fitGroup.empty() || (group && group->Enabled()) ||
+        (fitter && fitter->Enabled()))
+      return false;
+    auto* rt = label->GetComponent<RectTransform>();
+    if (!rt) return false;
+    const Rect local = rt->Layout().rect;
+    const Matrix4& m = item.object->WorldMatrix();
+    const float sx = Length(m.TransformVector({1, 0, 0})), sy = Length(m.TransformVector({0, 1, 0}));
+    const float size = label->minFontSize > 0 ? label->FitFontSize(local.width, local.height) : label->FontSize();
+    FillText(item, *label, local, size, sx, sy);
+  }
+  return true;
 }
 
 void detail::LinkDrawList() {}

@@ -51,6 +51,14 @@ struct DrawItem {
 // Widgets wholly outside the viewport that clips them are left out.
 std::vector<DrawItem> BuildDrawList(const Scene& scene);
 
+// For a wake that changed label texts alone (Wake::WithinRefreshing), with no step since
+// items was built: the items of the labels whose text now differs are laid out again in
+// place, the rest kept, without a layout pass over the scene. False (items then partly
+// refreshed) when that cannot stand for BuildDrawList: a changed label has no text, shares
+// its size with a fit group, or a layout group or size fitter sizes it by its text. Only
+// labels already in the list are seen.
+bool RefreshTexts(std::vector<DrawItem>& items);
+
 // A cheap fingerprint of what a frame shows, so a backend need not redraw a frame
 // equal to the last one.
 std::uint64_t DrawListFingerprint(const std::vector<DrawItem>& items);

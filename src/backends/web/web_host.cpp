@@ -502,14 +502,16 @@ struct Host::Impl {
     const float quietSeconds = QuietSeconds(now);
     awakeAt = now;
     const float next = refresh(quietSeconds);
-    auto items = BuildDrawList(*scene);
-    const std::uint64_t print = DrawListFingerprint(items);
-    Draw(std::move(items), print, now, emscripten_get_now());
-    // Laying out asked for a wake of its own: a step must show it.
-    if (Wake::TakeNext() >= 0) {
+    // The last frame's items with the changed texts laid out again, no layout pass over
+    // the scene; where the new text could move more than itself, a frame draws it.
+    const bool refreshed = RefreshTexts(lastItems);
+    if (!refreshed || Wake::TakeNext() >= 0) {
+      needRedraw = true;
       AskFrame();
       return;
     }
+    const std::uint64_t print = DrawListFingerprint(lastItems);
+    if (print != lastPrint) Draw(std::move(lastItems), print, now, emscripten_get_now());
     double sleepMs = next < 0 ? kLongestSleepMs : std::min(kLongestSleepMs, next * 1000.0);
     sleepMs = std::min(sleepMs, std::max(0.0, lastTime + kQuietStepMs - emscripten_get_now()));
     if (sleepMs < kFrameMs) {
