@@ -1,9 +1,9 @@
 #pragma once
 // The one judge of what a pointer did. Backends feed it raw pointer events (a mouse is
 // one pointer, each finger its own) and it decides: a press, a tap, a drag once the
-// pointer moved past the slop, a long press, the mouse's other button, and a pinch when
-// a second finger joins the first, and a double tap. Nothing here knows widgets or a platform; what a
-// gesture does to the scene is PointerInput's (gesture_input.h).
+// pointer moved past the slop, a long press, the mouse's other button, a double tap, and
+// a pinch when a second finger joins the first. Nothing here knows widgets or a
+// platform; what a gesture does to the scene is PointerInput's (gesture_input.h).
 //
 // Ownership: plain values; a recognizer holds only the pointers that are down.
 #include <optional>
