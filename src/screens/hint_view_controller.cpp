@@ -88,7 +88,6 @@ void HintViewController::ApplyCompactness(int level) {
     roomy_.padding = column->GetPadding();
     if (auto* le = row ? row->GetComponent<Orvek::Platform::LayoutElement>() : nullptr)
       roomy_.actionsHeight = le->PreferredHeight();
-    if (hintText) roomy_.textSize = hintText->FontSize();
   }
   compact_ = level;
   Orvek::Platform::Padding pad = roomy_.padding;
@@ -106,9 +105,16 @@ void HintViewController::ApplyCompactness(int level) {
   }
   if (noteText) noteText->Object()->SetActive(level < 2 && !noteText->Text().empty());
   // The last resort: the named clue's words a little smaller, never under 0.8 of them.
-  if (hintText && roomy_.textSize > 0) {
-    const float size = level >= 3 ? roomy_.textSize * 0.8f : roomy_.textSize;
-    if (hintText->FontSize() != size) hintText->SetFontSize(size);
+  // Only this form touches their size (a text-size setting may have set it), and
+  // leaving it gives back the size it found.
+  if (hintText && (level >= 3) != (roomy_.textSize > 0)) {
+    if (level >= 3) {
+      roomy_.textSize = hintText->FontSize();
+      hintText->SetFontSize(roomy_.textSize * 0.8f);
+    } else {
+      hintText->SetFontSize(roomy_.textSize);
+      roomy_.textSize = 0;
+    }
   }
 }
 

@@ -77,7 +77,8 @@ class HintViewController : public Orvek::TweenViewController {
   Orvek::Platform::Ref<InGameLayout> gameLayout_;
   Orvek::Platform::Ref<Orvek::Platform::RectTransform> keepClear_;
   float panelWidth_ = 0;  // the template's
-  // The template's measures the compact forms change, taken on the first fit.
+  // The template's measures the compact forms change, taken on the first fit, and the
+  // text's size while the most compact form has it smaller (0 otherwise).
   struct Roomy {
     bool taken = false;
     Orvek::Platform::Padding padding;
