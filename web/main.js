@@ -264,13 +264,26 @@
     canvas.addEventListener('pointerup', end(2));
     canvas.addEventListener('pointercancel', end(3));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    // With Ctrl (a touchpad's pinch arrives as such a wheel) it zooms the board, not the
-    // page: the wheel over the canvas is always the game's.
+    // With Ctrl it zooms the board, not the page: the wheel over the canvas is always the
+    // game's. A touchpad's pinch arrives as a wheel with ctrlKey set and Ctrl not held,
+    // its deltaY -100 times the log of the fingers' change of scale: that zooms the
+    // board by the fingers' own scale (a step at most as large as a wheel's notch).
     canvas.addEventListener('wheel', (e) => {
       const unit = e.deltaMode === 1 ? 1 : e.deltaMode === 2 ? 10 : 1 / 100;
-      Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit, modifiers(e));
+      if (e.ctrlKey && !ctrlHeld && e.deltaMode === 0 && e.deltaY !== 0) {
+        const notch = 1.15;
+        Module._web_zoom(...point(e), Math.min(notch, Math.max(1 / notch, Math.exp(-e.deltaY / 100))));
+      } else {
+        Module._web_wheel(...point(e), -e.deltaX * unit, -e.deltaY * unit, modifiers(e));
+      }
       e.preventDefault();
     }, { passive: false });
+    // Whether Ctrl (or Meta) is really held, which a pinch's wheel says it is.
+    let ctrlHeld = false;
+    const held = (e) => { ctrlHeld = e.ctrlKey || e.metaKey; };
+    window.addEventListener('keydown', held, true);
+    window.addEventListener('keyup', held, true);
+    window.addEventListener('blur', () => { ctrlHeld = false; });
     // Where the mouse is, for the zoom keys below.
     let overCanvas = false;
     canvas.addEventListener('pointerenter', (e) => { if (mouse(e)) overCanvas = true; });

@@ -100,11 +100,24 @@ test('Ctrl with the wheel or a touchpad\'s pinch zooms the board about the point
   await settle(400);
   const notch = await cellWidth();
   assert.ok(notch > fitted * 1.1, `a notch toward the player grew the cells from ${fitted} to ${notch}`);
-  // A pinch comes as many small wheels with Ctrl.
-  for (let i = 0; i < 10; i++) await wheel(c.cx, c.cy, -10, { ctrlKey: true });
+  // A touchpad's pinch comes as small wheels with ctrlKey set but no Ctrl held, each
+  // -100 times the log of the fingers' change of scale: the board follows the fingers.
+  await wheel(c.cx, c.cy, -10, { ctrlKey: true });
+  await settle(400);
+  const pinchStep = (await cellWidth()) / notch;
+  assert.ok(Math.abs(pinchStep - Math.exp(0.1)) < 0.01, `a pinch by ${Math.exp(0.1).toFixed(3)} zoomed by ${pinchStep}`);
+  // The same wheel with Ctrl really held is a mouse's: 1.15 a notch of 100, as on the desktop.
+  await page.keyboard.down('Control');
+  const held = await cellWidth();
+  await wheel(c.cx, c.cy, -10, { ctrlKey: true });
+  await settle(400);
+  const wheelStep = (await cellWidth()) / held;
+  await page.keyboard.up('Control');
+  assert.ok(Math.abs(wheelStep - Math.pow(1.15, 0.1)) < 0.005, `a tenth of a notch zoomed by ${wheelStep}`);
+  for (let i = 0; i < 5; i++) await wheel(c.cx, c.cy, -10, { ctrlKey: true });
   await settle(400);
   const pinched = await cellWidth();
-  assert.ok(pinched > notch * 1.1, `the pinch grew the cells from ${notch} to ${pinched}`);
+  assert.ok(pinched > notch * 1.3, `the pinch grew the cells from ${notch} to ${pinched}`);
   await wheel(c.cx, c.cy, 100, { ctrlKey: true });
   await settle(400);
   assert.ok(await cellWidth() < pinched, 'a notch away shrinks them');

@@ -610,6 +610,11 @@ void Host::Wheel(float x, float y, float dx, float dy, int modifiers) {
   if (EventSystem* es = EventSystem::Current()) es->Wheel(at, {dx, dy});
 }
 
+void Host::Zoom(float x, float y, float factor) {
+  impl_->Wakeup();
+  if (factor > 0 && std::isfinite(factor)) ScrollView::ZoomAt(Ui::FromWindowPoint({x, y}), factor);
+}
+
 // The page reports the other button as held, then its click; the click is its press.
 void Host::SecondaryTap(float x, float y) {
   impl_->Wakeup();
@@ -718,6 +723,9 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int id, int phase, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void web_wheel(float x, float y, float dx, float dy, int modifiers) {
   if (Host* h = Host::Current()) h->Wheel(x, y, dx, dy, modifiers);
+}
+EMSCRIPTEN_KEEPALIVE void web_zoom(float x, float y, float factor) {
+  if (Host* h = Host::Current()) h->Zoom(x, y, factor);
 }
 EMSCRIPTEN_KEEPALIVE void web_secondary_tap(float x, float y) {
   if (Host* h = Host::Current()) h->SecondaryTap(x, y);

@@ -36,6 +36,8 @@ class Host {
   // Steps of the wheel (up and left positive); with Ctrl (kCtrl, kMeta) it zooms the
   // board about the point, with Shift a plain wheel goes sideways, as on the desktop.
   void Wheel(float x, float y, float dx, float dy, int modifiers);
+  // A touchpad's pinch: the board zooms by factor about the point.
+  void Zoom(float x, float y, float factor);
   // The mouse's other button: marks or clears as a right-click does on the desktop.
   void SecondaryTap(float x, float y);
   // The mouse's other button held (a stroke over cells) or let go.
