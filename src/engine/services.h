@@ -102,8 +102,10 @@ void Within(float seconds);
 using Refresh = std::function<float(float quietSeconds)>;
 // Within, for a change that refresh alone can show: an idle backend may call it at the
 // wake instead of stepping the whole scene, when no other wake came sooner. The
-// refresh may hold what it shows only until the next step: a backend steps before
-// anything (input, a task) could destroy it, and drops the refresh then.
+// refresh may hold what it shows only until the next step: a backend takes the wakes
+// of each step alone (none left from an earlier one), steps before anything (input, a
+// task) could destroy what a refresh holds, and drops the refresh then. The refresh
+// changes only the texts of labels already drawn.
 void WithinRefreshing(float seconds, Refresh refresh);
 // Backend side: the soonest wake asked for since the last call, in seconds; negative
 // when none was asked for. With refresh given, it gets the refresh of that wake when

@@ -300,6 +300,9 @@ struct Host::Impl {
 
   void Step(float dt) {
     pointers.Advance(emscripten_get_now() / 1000.0);
+    // Only this step's wakes count (a step asks again for what still holds): a refresh
+    // an earlier one asked for may show what this one destroys.
+    Wake::TakeNext();
     RunFrame(*scene, dt);
     ++steps;
     if (Pointer::Hand() != handShown) {
