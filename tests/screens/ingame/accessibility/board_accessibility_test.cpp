@@ -100,6 +100,20 @@ TEST_F(BoardAccessibilityTest, TheBoardCluesAndButtonsAreNamedAndTheFocusIsTheCu
   ASSERT_TRUE(Focused());
   EXPECT_EQ(Focused()->object, Cell(game.CursorPos()));
 
+  // The item titles head the grid: one per row and one per column, named as in the cells.
+  const auto rowHeads = OfRole(nodes, AccessibleRole::RowHeader), columnHeads = OfRole(nodes, AccessibleRole::ColumnHeader);
+  EXPECT_EQ(rowHeads.size(), static_cast<std::size_t>((n - 1) * m));
+  EXPECT_EQ(columnHeads.size(), static_cast<std::size_t>((n - 1) * m));
+  for (const AccessibleNode* h : rowHeads) {
+    EXPECT_EQ(nodes[static_cast<std::size_t>(h->parent)].role, AccessibleRole::Grid) << h->name;
+    const int v = h->row / m, r = h->row % m;
+    EXPECT_EQ(h->name, board.GetCategoryItem(v, r).ToReadableString());
+  }
+  for (const AccessibleNode* h : columnHeads) {
+    const int hc = n - 1 - h->column / m, c = h->column % m;
+    EXPECT_EQ(h->name, board.GetCategoryItem(hc, c).ToReadableString());
+  }
+
   const auto items = OfRole(nodes, AccessibleRole::ListItem);
   ASSERT_EQ(items.size(), static_cast<std::size_t>(board.CountClue()));
   for (int no = 0; no < board.CountClue(); ++no) {
@@ -134,6 +148,14 @@ TEST_F(BoardAccessibilityTest, MovesUndoCluesAndHintsAreAnnounced) {
   Press('u');
   EXPECT_EQ(Said().rfind("Undone: " + name + ": excluded", 0), 0u);
   EXPECT_EQ(Focused()->state, "excluded");
+  Press('y' | Key::Ctrl);
+  EXPECT_EQ(Said().rfind("Redone: " + name + ": match", 0), 0u) << "a redo says what came back";
+  Press('u');
+  Said();
+  Press(Key::Delete);
+  EXPECT_EQ(Said().find("Redone"), std::string::npos) << "a new move after an undo is no redo";
+  Press('u');
+  Said();
 
   Press(Key::Tab);
   ASSERT_TRUE(Focused());
