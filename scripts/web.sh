@@ -14,7 +14,13 @@ SITE=$BUILD/site
 # Debian's emscripten finds its JavaScript parser among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 
-(cd web && npm ci --no-audit --no-fund --loglevel=error)
+# npm ci empties node_modules first: only when the lock file changed since the last one,
+# so builds in several folders at once do not pull the tools from under each other.
+stamp=web/node_modules/.lock-installed
+if ! cmp -s web/package-lock.json "$stamp" 2>/dev/null; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+  cp web/package-lock.json "$stamp"
+fi
 mkdir -p "$BUILD"
 web/node_modules/.bin/esbuild web/linebreak_entry.js --bundle --minify --format=iife --target=es2017 --log-level=warning \
   --outfile="$BUILD/linebreak.js"
