@@ -20,7 +20,13 @@ struct KeyState {
   std::set<int> current;
   std::vector<int> order;  // the current keys in the order pressed
   std::set<int> asked;
+  bool held = false;
+  int heldFrames = 0;
 };
+// Keys pressed while the input is held wait for its end, up to so many; after a longer
+// hold (an ad, say) they are dropped: the player has moved on.
+constexpr std::size_t kMaxHeldKeys = 8;
+constexpr int kMaxHeldFrames = 90;
 KeyState& KeysNow() {
   static KeyState s;
   return s;
@@ -40,6 +46,15 @@ void Keys::BeginFrame() {
   auto& s = KeysNow();
   s.current.clear();
   s.order.clear();
+  if (s.held) {
+    ++s.heldFrames;
+    std::vector<int> kept;
+    for (const int code : s.pending)
+      if (kept.size() < kMaxHeldKeys && (!Repeats(code) || std::find(kept.begin(), kept.end(), code) == kept.end()))
+        kept.push_back(code);
+    s.pending = std::move(kept);
+    return;
+  }
   std::size_t taken = 0;
   while (taken < s.pending.size() && s.current.insert(s.pending[taken]).second) s.order.push_back(s.pending[taken++]);
   std::vector<int> later;
@@ -52,12 +67,24 @@ void Keys::BeginFrame() {
   s.pending = std::move(later);
   if (!s.pending.empty()) Wake::Within(0);
 }
+void Keys::Hold(bool held) {
+  auto& s = KeysNow();
+  if (s.held == held) return;
+  s.held = held;
+  if (held) {
+    s.heldFrames = 0;
+    return;
+  }
+  if (s.heldFrames > kMaxHeldFrames) s.pending.clear();
+  if (!s.pending.empty()) Wake::Within(0);
+}
 const std::vector<int>& Keys::Pressed() { return KeysNow().order; }
 void Keys::Clear() {
   KeysNow().pending.clear();
   KeysNow().current.clear();
   KeysNow().order.clear();
   KeysNow().asked.clear();
+  KeysNow().held = false;
 }
 int Keys::Code(int key, int modifiers) {
   if (key == KeyCode::Escape) return key;

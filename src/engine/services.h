@@ -64,6 +64,9 @@ const std::vector<int>& Pressed();
 // rest (that frame is asked for).
 void Press(int code);
 void BeginFrame();
+// While held (a screen change holding the input), presses wait instead of going down;
+// the first frame after the hold takes them, unless it held on for long.
+void Hold(bool held);
 void Clear();
 // Backend side, shared by every keyboard: the code of a key from its own code (a
 // lower-case letter, a digit or one of the KeyCode keys; 0 for a key the game has none for) and

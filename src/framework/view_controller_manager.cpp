@@ -6,6 +6,7 @@
 #include "base/json/json_operation.h"
 #include "base/log.h"
 #include "commands/url_scheme.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "framework/menu_url_scheme.h"
 #include "storage/asset_manager.h"
@@ -375,8 +376,11 @@ Platform::InputModule* ViewControllerManager::FindInputModule() {
 
 void ViewControllerManager::SetEventSystemEnabled(bool enabled) {
   if (!enabled) {
-    if (eventSystemCounter == 0)
+    if (eventSystemCounter == 0) {
       if (Platform::InputModule* m = FindInputModule()) m->SetEnabled(false);
+      // Keys typed during the change reach the screen it leaves on top.
+      Platform::Keys::Hold(true);
+    }
     ++eventSystemCounter;
     return;
   }
@@ -384,10 +388,12 @@ void ViewControllerManager::SetEventSystemEnabled(bool enabled) {
   if (eventSystemCounter > 0) return;
   if (eventSystemCounter < 0) eventSystemCounter = 0;
   if (Platform::InputModule* m = FindInputModule()) m->SetEnabled(true);
+  Platform::Keys::Hold(false);
 }
 
 void ViewControllerManager::ForceTransitionInputUnlock() {
   if (Platform::InputModule* m = FindInputModule()) m->SetEnabled(true);
+  Platform::Keys::Hold(false);
   eventSystemCounter = 0;
 }
 

@@ -84,7 +84,26 @@ class HintCardTest : public InGameFixture {
   }
 };
 
-// The issue's own check: Shift+H then Escape leaves the board's history as it was; so
+// Keys typed while the card is still coming in reach it once it is up: Escape declines,
+// Enter makes the move. Nothing typed in the change is lost.
+TEST_F(HintCardTest, KeysTypedWhileTheCardOpensReachIt) {
+  UseAds(BuildSettings::AdServices::Off);
+  StartPlaying();
+  const std::string before = Board();
+  for (const int key : {27, int(Key::Return)}) {
+    SCOPED_TRACE(key);
+    engine->PressKey('h' | Key::Shift);
+    engine->Steps(2);
+    ASSERT_NE(Card(), nullptr);
+    engine->PressKey(key);
+    Settle();
+    EXPECT_EQ(StackNames(), std::vector<std::string>{"InGame"});
+    if (key == 27) EXPECT_EQ(Board(), before);
+    else EXPECT_NE(Board(), before) << "the hinted move is made";
+  }
+}
+
+// Shift+H then Escape leaves the board's history as it was; so
 // does a second look, a board tap and ×. The same hint asked again counts once.
 TEST_F(HintCardTest, WithoutAdsAHintCanBeSeenAndDeclined) {
   UseAds(BuildSettings::AdServices::Off);
