@@ -181,10 +181,15 @@
     const FS = Module.FS;
     try { FS.mkdir('/resources/Sounds'); } catch (e) { /* already there */ }
     for (const [name, bytes] of Object.entries(sounds())) FS.writeFile('/resources/Sounds/' + name, bytes);
-    const [w, h] = devicePixels();
     Module.callMain([]);
     mark('main');
-    Module._web_resize(w, h);
+    // The first layout and frame in a task of their own: a phone's page stays
+    // responsive between the game's start and its first frame.
+    setTimeout(firstFrame, 0);
+  }
+
+  function firstFrame() {
+    Module._web_resize(...devicePixels());
     started = true;
     listen();
     openLink();
