@@ -41,7 +41,13 @@ cp web/screenshots/*.png "$STAGE/screenshots/"
 # first in main.js.
 cat web/sounds.js web/a11y.js web/main.js >"$STAGE/main.js"
 cp web/icons/*.png "$STAGE/icons/"
-cp "$BUILD"/bin/logicgrid.{js,wasm,data} "$BUILD/linebreak.js" "$STAGE/"
+# The page's own icon is the vector one (under a kilobyte); the PNGs are the installer's.
+cp resources/Sprites/app_icon.svg "$STAGE/icons/icon.svg"
+cp "$BUILD"/bin/logicgrid.{wasm,data} "$BUILD/linebreak.js" "$STAGE/"
+# The loader as the compiler writes it keeps its local names: minified, a tenth less
+# on the wire (its global names, which the page and the library use, stay).
+web/node_modules/.bin/esbuild "$BUILD/bin/logicgrid.js" --minify --target=es2017 --log-level=warning \
+  --outfile="$STAGE/logicgrid.js"
 node web/make_site.mjs "$STAGE" "$SITE"
 
 case "${1:-}" in

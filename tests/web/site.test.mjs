@@ -54,6 +54,7 @@ test('files are served precompressed as the browser accepts, with their types an
     ['/sw.js', 'gzip', 'gzip', 'text/javascript', 'no-cache'],
     ['/manifest.webmanifest', 'br', 'br', 'application/manifest+json', 'no-cache'],
     ['/icons/icon-192.png', 'br', undefined, 'image/png', 'no-cache'],
+    ['/icons/icon.svg', 'br', 'br', 'image/svg+xml', 'no-cache'],
   ];
   for (const [p, accept, encoding, type, cache] of cases) {
     const res = await get(p, accept ? { 'Accept-Encoding': accept } : {});
