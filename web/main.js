@@ -56,7 +56,7 @@
       canvas.width = w;
       canvas.height = h;
     }
-    return [w, h];
+    return [w, h, dpr];
   }
 
   const Module = window.Module = {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_element.h"
 #include "engine/ui_event_system.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_scroll_view.h"
@@ -114,8 +115,10 @@ void InGameLayout::Arrange() {
   landscape_ = r.width > r.height;
   const float fb = static_cast<float>(blocks), fi = static_cast<float>(items);
   const float frame = (fi - 1) * line + 2 * std::ceil(line);
-  // Cells of the largest zoom, and never a zoom that makes them smaller.
-  auto large = [&](float fitted) { return std::max(fitted, std::ceil(fi * largeCellPixels / scale + frame)); };
+  // Cells of the largest zoom, and never a zoom that makes them smaller; in the window's
+  // units, so a phone's browser (2 or 3 device pixels to one) zooms as far.
+  const float largeCell = largeCellPixels * Platform::Ui::PixelDensity() / scale;
+  auto large = [&](float fitted) { return std::max(fitted, std::ceil(fi * largeCell + frame)); };
   if (!landscape_) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
       const Placement& p = upright_[i];

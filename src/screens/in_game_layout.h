@@ -57,7 +57,7 @@ class InGameLayout final : public Orvek::Platform::UiComponent {
   float maxCell = 120;
   float minCell = 40;
   float minCellPixels = 22;
-  // A cell at the largest zoom, in screen pixels.
+  // A cell at the largest zoom, in the window's own units (CSS pixels in a browser).
   float largeCellPixels = 60;
 
   // Arranges for the current size (the board view must be built for the sub-grids).

@@ -657,9 +657,10 @@ void Host::Paste(std::string text) {
   Keys::Press('v' | KeyCode::Ctrl);
 }
 
-void Host::Resize(int width, int height) {
+void Host::Resize(int width, int height, float density) {
   impl_->Wakeup(false);
   Ui::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  Ui::SetPixelDensity(density);
   SetScreenHeight(height);
   impl_->needRedraw = true;
   impl_->drawWhole = true;
@@ -749,8 +750,8 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* name, int modifiers, int repeat) {
 EMSCRIPTEN_KEEPALIVE void web_paste(const char* text) {
   if (Host* h = Host::Current()) h->Paste(text ? text : "");
 }
-EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
-  if (Host* h = Host::Current()) h->Resize(width, height);
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height, float density) {
+  if (Host* h = Host::Current()) h->Resize(width, height, density);
 }
 EMSCRIPTEN_KEEPALIVE void web_pause(int paused) {
   if (Host* h = Host::Current()) h->SetPaused(paused != 0);

@@ -53,7 +53,8 @@ class Host {
   // the game reads it as the clipboard's and takes it as Ctrl+V.
   void Paste(std::string text);
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
-  void Resize(int width, int height);
+  // The canvas in device pixels, and device pixels to a CSS pixel.
+  void Resize(int width, int height, float density);
   void SetPaused(bool paused);
   void RequestRedraw();
   // The last drawn rectangle (device pixels, x y width height) of the object at path;
