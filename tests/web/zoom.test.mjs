@@ -1,10 +1,8 @@
 // The expert board zoomed in headless Chromium at a phone's page (360x740, touch): two
 // fingers spread to twice their distance double the cells and closed again fit the
 // board; a double tap on an item label zooms in and a second one fits it again, while
-// a double tap on a cell stays two taps. Run by `bash scripts/web.sh test`.
-// At device scale 2 the largest zoom is still counted in device pixels (30 CSS pixels
-// a cell), so that page's run is a to-do until the page's pixel density reaches the
-// board's layout.
+// a double tap on a cell stays two taps; at device scale 1 and 2 alike (the largest
+// cells are counted in CSS pixels). Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { GRID, countPixels, drawnRect, green, openGame, settle, startSite } from './browser.mjs';
@@ -17,7 +15,7 @@ const PROBE = GRID + '/MT05/C00';
 const LABEL = 'Main/Root/InGame/Rows/Viewport/Content/VT0/C1';
 const CELL = GRID + '/MT05/C22';
 
-function zoomSuite(deviceScaleFactor, todo) {
+function zoomSuite(deviceScaleFactor) {
   const phone = { width: 360, height: 740, deviceScaleFactor, isMobile: true, hasTouch: true };
   let site, page, cdp, fitted;
 
@@ -84,7 +82,7 @@ function zoomSuite(deviceScaleFactor, todo) {
       await site?.close();
     });
 
-    test('a double tap on an item label zooms in about it and another fits the board; on a cell it marks twice', { todo },
+    test('a double tap on an item label zooms in about it and another fits the board; on a cell it marks twice',
       async () => {
         // The board as it opened: the second row's label and a cell amid the first block.
         const label = await rect(LABEL);
@@ -107,7 +105,7 @@ function zoomSuite(deviceScaleFactor, todo) {
         for (const w of await cellWidths()) assert.ok(Math.abs(w - fitted.w) <= 0.5, 'a cell\'s double tap does not zoom');
         assert.ok(await countPixels(page, CELL, green) > 20, 'two taps drew the match mark');
       });
-    test('two fingers spread to twice their distance double the cells; closed again they fit the board', { todo }, async () => {
+    test('two fingers spread to twice their distance double the cells; closed again they fit the board', async () => {
       await pinch(180, 300, 60, 120);
       const widths = await cellWidths();
       assert.ok(widths.length > 0, 'cells are drawn');
@@ -120,5 +118,5 @@ function zoomSuite(deviceScaleFactor, todo) {
   });
 }
 
-zoomSuite(1, false);
-zoomSuite(2, 'the largest zoom is counted in device pixels: 30 CSS pixels a cell at device scale 2');
+zoomSuite(1);
+zoomSuite(2);
