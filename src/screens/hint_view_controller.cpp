@@ -8,6 +8,7 @@
 #include "commands/url_scheme.h"
 #include "engine/fields.h"
 #include "engine/ui_layout.h"
+#include "screens/text_scale.h"
 #include "storage/text_data.h"
 
 namespace LogicPuzzle {
@@ -118,14 +119,27 @@ void HintViewController::ApplyCompactness(int level) {
   }
 }
 
+void HintViewController::ApplyTextFactor(float factor) {
+  if (factor == textFactor_) return;
+  // The compact form's smaller words are given back first, so the sizes taken are the template's.
+  if (compact_ >= kMostCompact) ApplyCompactness(0);
+  if (hintText && hintSize_ <= 0) hintSize_ = hintText->FontSize();
+  if (noteText && noteSize_ <= 0) noteSize_ = noteText->FontSize();
+  textFactor_ = factor;
+  if (hintText) hintText->SetFontSize(hintSize_ * factor);
+  if (noteText) noteText->SetFontSize(noteSize_ * factor);
+}
+
 void HintViewController::FitUpright() {
   Orvek::Platform::RectTransform* rt = panel.Get();
   const InGameLayout* layout = gameLayout_.Get();
   const Orvek::Platform::Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
   if (!rt || !canvas) return;
+  const float wanted = TextScale::Factor();
   const bool upright = layout && layout->SideWidth() <= 0 && layout->board && layout->footer;
   if (!upright) {
     if (compact_ != 0) ApplyCompactness(0);
+    ApplyTextFactor(wanted);
     fittedFor_.clear();
     return;
   }
@@ -139,13 +153,23 @@ void HintViewController::FitUpright() {
   const float room = (ceiling - foot) / scale;
   const std::string key = std::to_string(std::lround(room)) + " " + std::to_string(std::lround(rt->GetRect().width)) +
                           " " + (hintText ? hintText->Text() : "") + " " + (noteText ? noteText->Text() : "") +
-                          (showButton && showButton->ActiveSelf() ? " show" : "");
+                          (showButton && showButton->ActiveSelf() ? " show" : "") + " " + std::to_string(wanted);
   if (key == fittedFor_) return;
   fittedFor_ = key;
+  // Larger words first, while the roomy form holds them; then the normal size's forms.
+  auto fits = [&] {
+    Orvek::Platform::Ui::EnsureLayout(rt->Object());
+    return rt->GetRect().height <= room + 0.5f;
+  };
+  ApplyCompactness(0);
+  for (float factor = wanted; factor > 1.0f; factor -= 0.05f) {
+    ApplyTextFactor(factor);
+    if (fits()) return;
+  }
+  ApplyTextFactor(1.0f);
   for (int level = 0; level <= kMostCompact; ++level) {
     ApplyCompactness(level);
-    Orvek::Platform::Ui::EnsureLayout(rt->Object());
-    if (rt->GetRect().height <= room + 0.5f) break;
+    if (fits()) break;
   }
 }
 

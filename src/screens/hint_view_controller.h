@@ -12,7 +12,9 @@
 // In an upright one it rests on the buttons over the clue list, and never reaches the
 // board nor the clue line it names (the list puts that line at its top): where the
 // room is short it gives up its roomy padding and tall buttons (a finger's size stays),
-// then its note, then some of its text's size.
+// then its note, then some of its text's size. Its words follow the player's text size
+// (text_scale.h): in full where there is room, stepped down towards the normal size
+// before any of that in an upright window.
 //
 // Ownership: owned by its scene object; the labels and buttons are borrowed from its
 // own tree; the actions are shared with the game screen that made them; the game's
@@ -73,6 +75,8 @@ class HintViewController : public Orvek::TweenViewController {
   // named line. Worked out again when the room or the card's words change.
   void FitUpright();
   void ApplyCompactness(int level);
+  // The words at the template's size times factor (the compact forms act on top).
+  void ApplyTextFactor(float factor);
 
   Orvek::Platform::Ref<InGameLayout> gameLayout_;
   Orvek::Platform::Ref<Orvek::Platform::RectTransform> keepClear_;
@@ -86,6 +90,9 @@ class HintViewController : public Orvek::TweenViewController {
     float textSize = 0;
   } roomy_;
   int compact_ = 0;
+  // The template's sizes of the words (0: not taken yet) and the factor they now have.
+  float hintSize_ = 0, noteSize_ = 0;
+  float textFactor_ = 1;
   // What the last upright fit was worked out for: room (layout units), width, words.
   std::string fittedFor_;
   bool cellShown_ = false;

@@ -3,6 +3,7 @@
 // in both languages, for the first hint, a later one and once the cell shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "game_run.h"
@@ -27,9 +28,13 @@ TEST(UprightHintCard, LeavesTheBoardAndTheClueItNamesInSight) {
   };
   for (const char* window : {"360x740", "390x844", "540x960"})
     for (const char* lang : {"en", "jp"})
-      for (const Ask& ask : asks) {
-        SCOPED_TRACE(std::string(window) + " " + lang + ", " + ask.what);
+      for (const Ask& ask : asks)
+        for (const int textSize : {0, 2}) {
+        // The largest text size once, on the first hint: the card gives up its larger words first.
+        if (textSize != 0 && &ask != &asks[0]) continue;
+        SCOPED_TRACE(std::string(window) + " " + lang + ", " + ask.what + ", text size " + std::to_string(textSize));
         GameRun game(kLevel3);
+        if (textSize != 0) std::ofstream(game.File("data/settings.json")) << "{\"TextSize\": " << textSize << "}\n";
         ASSERT_TRUE(game.Script(window, lang, std::string("frames 20\n") + ask.script + "rects OUT/rects.txt\n"));
         const auto rects = game.Rects("rects.txt");
         ASSERT_TRUE(rects.count("Hint/Panel"));
@@ -53,6 +58,22 @@ TEST(UprightHintCard, LeavesTheBoardAndTheClueItNamesInSight) {
         }
         EXPECT_GE(rects.at("Hint/Panel/Text").h, 10) << "the card still says what it means";
       }
+}
+
+// Where there is room (the right-hand column of a wide window) the card's words grow
+// with the player's text size.
+TEST(WideHintCard, ItsWordsFollowTheTextSize) {
+  float heights[2] = {0, 0};
+  for (const int step : {0, 2}) {
+    GameRun game(kLevel3);
+    std::ofstream(game.File("data/settings.json")) << "{\"TextSize\": " << step << "}\n";
+    ASSERT_TRUE(game.Script("1280x720", "en", "frames 20\nkey shift+h\nframes 30\nrects OUT/rects.txt\n"));
+    const auto rects = game.Rects("rects.txt");
+    ASSERT_TRUE(rects.count("Hint/Panel/Text"));
+    EXPECT_TRUE(rects.at("Hint/Panel").Inside(rects.at("Hint")));
+    heights[step / 2] = rects.at("Hint/Panel/Text").h;
+  }
+  EXPECT_GE(heights[1], heights[0] * 1.3f) << heights[0] << " -> " << heights[1];
 }
 
 }  // namespace
