@@ -12,24 +12,12 @@
 // Exits 1 when a run misses a target: performance 95, the other categories 100.
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { createSiteServer } from '../web/serve.mjs';
+import { asJson, builtSite, option, require } from './web_bench_args.mjs';
 
-const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const require = createRequire(path.join(repo, 'web/package.json'));
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
-const site = path.resolve(option('--site', process.env.LOGICGRID_WEB_SITE || path.join(repo, 'build-web/site')));
+const site = builtSite();
 const runs = Number(option('--runs', '3'));
 const keep = option('--keep', '');
-const asJson = args.includes('--json');
-if (!fs.existsSync(path.join(site, 'index.html'))) {
-  console.error('no build in ' + site + ': run bash scripts/web.sh build');
-  process.exit(2);
-}
 
 // Both packages are ES modules; resolved from web/ where they are installed.
 const { default: lighthouse } = await import(require.resolve('lighthouse'));

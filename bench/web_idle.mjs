@@ -13,26 +13,13 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { createSiteServer } from '../web/serve.mjs';
+import { args, asJson, builtSite, option, require } from './web_bench_args.mjs';
 
-const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const require = createRequire(path.join(repo, 'web/package.json'));
+const site = builtSite();
 const puppeteer = require('puppeteer-core');
-
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
-const site = path.resolve(option('--site', process.env.LOGICGRID_WEB_SITE || path.join(repo, 'build-web/site')));
 const runs = Number(option('--runs', '3'));
 const seconds = Number(option('--seconds', '20'));
-const asJson = args.includes('--json');
-if (!fs.existsSync(path.join(site, 'index.html'))) {
-  console.error('no build in ' + site + ': run bash scripts/web.sh build');
-  process.exit(2);
-}
 
 const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const CPU_SLOWDOWN = 4;

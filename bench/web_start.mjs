@@ -15,26 +15,13 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { createSiteServer } from '../web/serve.mjs';
+import { args, asJson, builtSite, option, require } from './web_bench_args.mjs';
 
-const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const require = createRequire(path.join(repo, 'web/package.json'));
+const site = builtSite();
 const puppeteer = require('puppeteer-core');
-
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
-const site = path.resolve(option('--site', process.env.LOGICGRID_WEB_SITE || path.join(repo, 'build-web/site')));
 const runs = Number(option('--runs', '5'));
-const asJson = args.includes('--json');
 const verbose = args.includes('--verbose'); // lists each run's requests
-if (!fs.existsSync(path.join(site, 'index.html'))) {
-  console.error('no build in ' + site + ': run bash scripts/web.sh build');
-  process.exit(2);
-}
 
 const PROFILES = {
   'slow phone': { link: { roundTripMs: 150, bytesPerSecond: 1.6e6 / 8 }, cpu: 4 },
