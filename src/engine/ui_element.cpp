@@ -212,6 +212,11 @@ void Canvas::SetLandscapeReferenceResolution(Vec2 v) {
   landscapeReferenceResolution = v;
   Ui::MarkLayoutDirty();
 }
+void Canvas::SetSquareReferenceResolution(Vec2 v) {
+  if (v == squareReferenceResolution) return;
+  squareReferenceResolution = v;
+  Ui::MarkLayoutDirty();
+}
 void Canvas::SetSortOrder(int v) { sortOrder = v; }
 
 float Canvas::ScaleFactor() const {
@@ -219,6 +224,9 @@ float Canvas::ScaleFactor() const {
     if (auto* up = Object()->Parent()->GetComponentInParent<Canvas>(true)) return up->ScaleFactor();
   }
   const Vec2 screen = Ui::ScreenSize();
+  if ((squareReferenceResolution.x > 0 || squareReferenceResolution.y > 0) && screen.y > 0 &&
+      screen.x >= squareFrom * screen.y)
+    return CanvasScaleFactor(squareReferenceResolution, screen);
   const bool landscape =
       screen.x > screen.y && (landscapeReferenceResolution.x > 0 || landscapeReferenceResolution.y > 0);
   return CanvasScaleFactor(landscape ? landscapeReferenceResolution : referenceResolution, screen);
@@ -256,6 +264,8 @@ void Canvas::VisitFields(FieldVisitor& v) {
   UiComponent::VisitFields(v);
   v.Field("referenceResolution", referenceResolution);
   v.Field("landscapeReferenceResolution", landscapeReferenceResolution);
+  v.Field("squareReferenceResolution", squareReferenceResolution);
+  v.Field("squareFrom", squareFrom);
   v.Field("sortOrder", sortOrder);
 }
 

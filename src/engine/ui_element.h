@@ -188,6 +188,12 @@ class Canvas final : public UiComponent {
   // out as a phone held upright; (0, 0) keeps the reference resolution in every shape.
   Vec2 LandscapeReferenceResolution() const noexcept { return landscapeReferenceResolution; }
   void SetLandscapeReferenceResolution(Vec2 v);
+  // Used instead of both while the screen is at least squareFrom times as wide as tall,
+  // so a near-square or small wide window is not laid out for a much longer side than
+  // it has; (0, 0) leaves the two above. With the landscape reference's height, a window
+  // whose height binds both gets the same scale from either.
+  Vec2 SquareReferenceResolution() const noexcept { return squareReferenceResolution; }
+  void SetSquareReferenceResolution(Vec2 v);
   // Root canvases draw in this order (lower first); equal orders keep scene order.
   int SortOrder() const noexcept { return sortOrder; }
   void SetSortOrder(int v);
@@ -206,6 +212,8 @@ class Canvas final : public UiComponent {
 
   Vec2 referenceResolution{0, 0};
   Vec2 landscapeReferenceResolution{0, 0};
+  Vec2 squareReferenceResolution{0, 0};
+  float squareFrom = 0.8f;
   int sortOrder = 0;
 
   // The layout pass's flattened tree and change markers (ui_layout_pass.h).

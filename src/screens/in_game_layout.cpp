@@ -31,8 +31,14 @@ constexpr float kHeaderHeight = 120;      // title, clock, hint count
 constexpr float kFooterHeight = 176;      // buttons
 constexpr float kBlockGap = 8;            // between sub-grids
 constexpr float kMargin = 16;
+// The wide arrangement's right-hand column at least: a quarter of it holds a 150-unit
+// button with a gap, its header the title and the clock side by side, and its clue
+// lines a clue's longest unbroken run at the largest text.
+constexpr float kMinSideWidth = 700;
 constexpr float kClueLineHeight = 48;   // one line of clue text
 constexpr float kTemplateWidth = 1080;  // the upright arrangement's width
+// Windows at least this many times as wide as tall take the wide arrangement.
+constexpr float kWideFrom = 0.8f;
 // A clue line in an upright (phone) window is at least this tall, in screen pixels:
 // a finger's target.
 constexpr float kFingerLinePixels = 40;
@@ -112,7 +118,9 @@ void InGameLayout::Arrange() {
     }
 
   items_ = items;
-  landscape_ = r.width > r.height;
+  // Near-square windows too: stacked, the template's fixed heights leave a square window
+  // a small scale (the canvas gives such windows a square reference to match).
+  landscape_ = r.width >= kWideFrom * r.height;
   const float fb = static_cast<float>(blocks), fi = static_cast<float>(items);
   const float frame = (fi - 1) * line + 2 * std::ceil(line);
   // Cells of the largest zoom, and never a zoom that makes them smaller; in the window's
@@ -163,9 +171,12 @@ void InGameLayout::Arrange() {
 
   // The whole board in view where it fits with cells between the two limits (the column
   // titles shortened if that is what it takes); a board too big for that scrolls.
-  const float smallest = fi * std::max(minCell, minCellPixels / scale) + frame;
+  float smallest = fi * std::max(minCell, minCellPixels / scale) + frame;
   const float largest = fi * maxCell + frame;
-  const float maxBoard = r.width * boardShare;
+  // The side column keeps room for the four buttons in a row, the title beside the
+  // clock and the longest unbroken run of a clue at the largest text, which a small
+  // window's share alone would not leave.
+  const float maxBoard = std::min(r.width * boardShare, r.width - kMinSideWidth);
   // The titles' room at a text factor t, and the block it leaves (before the smallest).
   float titleWidth = 0, titleHeight = 0;
   auto solve = [&](float t) {
@@ -187,15 +198,30 @@ void InGameLayout::Arrange() {
   // Larger text takes title room only while the whole board still fits: where it
   // would not, the labels are held to their cells' size anyway. A board that scrolls
   // even with the template's titles gives them all the room they ask.
-  room_ = ts;
-  float block = solve(room_);
-  if (block < std::ceil(smallest) && solve(1) >= std::ceil(smallest)) {
-    do {
-      room_ = std::max(1.0f, room_ - 0.05f);
-      block = solve(room_);
-    } while (room_ > 1 && block < std::ceil(smallest));
-  } else {
-    block = solve(room_);
+  auto fitBoard = [&] {
+    room_ = ts;
+    float b = solve(room_);
+    if (b < std::ceil(smallest) && solve(1) >= std::ceil(smallest)) {
+      do {
+        room_ = std::max(1.0f, room_ - 0.05f);
+        b = solve(room_);
+      } while (room_ > 1 && b < std::ceil(smallest));
+    } else {
+      b = solve(room_);
+    }
+    return b;
+  };
+  float block = fitBoard();
+  // A small window whose board fits whole only with cells under a mouse's size there
+  // (yet of the template's smallest) shows it whole, as the upright arrangement did.
+  if (maxBoard < r.width * boardShare && block < std::ceil(smallest)) {
+    const float keep = smallest;
+    smallest = fi * minCell + frame;
+    block = fitBoard();
+    if (block < std::ceil(smallest)) {
+      smallest = keep;
+      block = fitBoard();
+    }
   }
   block = std::max(std::ceil(smallest), block);
   const float boardWidth = std::min(maxBoard, titleWidth + fb * block + (fb - 1) * kBlockGap + kMargin + 2 * line);

@@ -6,7 +6,10 @@
 // sized so the whole board fits beside the clues where its cells stay readable (the
 // column titles give up some height for that). In both shapes the lines between cells
 // are at least one screen pixel wide; upright windows (phones) give each clue line a
-// finger's height. It re-arranges whenever its rectangle changes size.
+// finger's height. Near-square windows take the wide arrangement too, the side column
+// keeping room for its parts, and a small board fits whole there with smaller cells
+// than a mouse's where that is what it takes. It re-arranges whenever its rectangle
+// changes size.
 //
 // The board zooms between that fitted size and large cells (a finger's width and more):
 // about a screen point, keeping the cell under it there, the titles and their labels

@@ -152,7 +152,7 @@ TEST_F(LayoutTest, UprightWindowsGiveEveryClueLineAFingersHeightAndWideOnesTheir
 
 TEST_F(LayoutTest, UprightWindowsWiderThanAPhoneGiveTheBoardTheirWidth) {
   StartLevel(3);
-  for (Vec2 screen : {Vec2{820, 1180}, Vec2{400, 400}, Vec2{1080, 1920}}) {
+  for (Vec2 screen : {Vec2{820, 1180}, Vec2{540, 960}, Vec2{1080, 1920}}) {
     SCOPED_TRACE(screen.x);
     Resize(screen);
     ASSERT_FALSE(Layout().Landscape());
@@ -161,6 +161,41 @@ TEST_F(LayoutTest, UprightWindowsWiderThanAPhoneGiveTheBoardTheirWidth) {
     EXPECT_FLOAT_EQ(columns.XMax(), board.XMax()) << "its column titles with it";
     EXPECT_LE(board.XMax(), screen.x);
   }
+}
+
+// Near-square and small wide windows: stacked, the template's fixed heights shrank a
+// square window's scale to a phone's; beside the board the text is read at a size.
+TEST_F(LayoutTest, NearSquareWindowsPutTheBoardBesideTheCluesAtALargerScale) {
+  struct Case {
+    Vec2 screen;
+    float label, clue;  // screen pixels at least (stacked: 5.8 and 7.1 at 400x400)
+  };
+  for (const int level : {0, 3})
+    for (const Case& c : {Case{{400, 400}, 7.4f, 9}, Case{{500, 500}, 9.3f, 11.3f}, Case{{600, 400}, 8.2f, 10}}) {
+      SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " level " << level);
+      StartLevel(level);
+      Resize(c.screen);
+      ASSERT_TRUE(Layout().Landscape());
+      const Rect board = ScreenRect("Board"), clues = ScreenRect("Clues"), footer = ScreenRect("Footer");
+      EXPECT_LE(board.XMax(), clues.x + 0.5f);
+      EXPECT_LE(board.XMax(), footer.x + 0.5f);
+      EXPECT_LE(footer.XMax(), c.screen.x + 0.5f);
+      const float scale = Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor();
+      EXPECT_GE(SmallestLabel() * scale, c.label);
+      EXPECT_GE(Game()->CEntry->GetComponent<Orvek::Platform::TextLabel>()->FontSize() * scale, c.clue);
+      // A small board stays whole in its view.
+      if (level == 0) {
+        const Rect view = ScreenRect("Board/Viewport");
+        const int n = Game()->categoryCount, m = Game()->itemCount;
+        for (int v = 0; v < n - 1; ++v)
+          for (int h = v + 1; h < n - v; ++h) {
+            const Rect cell = CellRect(GridPos(h, v, m - 1, m - 1));
+            EXPECT_LE(cell.XMax(), view.XMax() + 0.5f);
+            EXPECT_GE(cell.y, view.y - 0.5f);
+          }
+      }
+      Stop();
+    }
 }
 
 TEST_F(LayoutTest, TheTitleAndTheClockShrinkToTheirBoxesBeforeTheyMeet) {
