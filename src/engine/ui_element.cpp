@@ -232,6 +232,12 @@ float Canvas::ScaleFactor() const {
   return CanvasScaleFactor(landscape ? landscapeReferenceResolution : referenceResolution, screen);
 }
 
+float Canvas::SquareFrom() const {
+  if (!IsRootCanvas())
+    if (auto* up = Object()->Parent()->GetComponentInParent<Canvas>(true)) return up->SquareFrom();
+  return squareFrom;
+}
+
 bool Canvas::IsRootCanvas() const {
   for (const GameObject* o = Object()->Parent(); o; o = o->Parent())
     if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) return false;

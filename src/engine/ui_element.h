@@ -194,6 +194,9 @@ class Canvas final : public UiComponent {
   // whose height binds both gets the same scale from either.
   Vec2 SquareReferenceResolution() const noexcept { return squareReferenceResolution; }
   void SetSquareReferenceResolution(Vec2 v);
+  // The root canvas's squareFrom: screens that rearrange for such windows read it here.
+  float SquareFrom() const;
+  static constexpr float kSquareFrom = 0.8f;
   // Root canvases draw in this order (lower first); equal orders keep scene order.
   int SortOrder() const noexcept { return sortOrder; }
   void SetSortOrder(int v);
@@ -213,7 +216,7 @@ class Canvas final : public UiComponent {
   Vec2 referenceResolution{0, 0};
   Vec2 landscapeReferenceResolution{0, 0};
   Vec2 squareReferenceResolution{0, 0};
-  float squareFrom = 0.8f;
+  float squareFrom = kSquareFrom;
   int sortOrder = 0;
 
   // The layout pass's flattened tree and change markers (ui_layout_pass.h).

@@ -37,8 +37,6 @@ constexpr float kMargin = 16;
 constexpr float kMinSideWidth = 700;
 constexpr float kClueLineHeight = 48;   // one line of clue text
 constexpr float kTemplateWidth = 1080;  // the upright arrangement's width
-// Windows at least this many times as wide as tall take the wide arrangement.
-constexpr float kWideFrom = 0.8f;
 // A clue line in an upright (phone) window is at least this tall, in screen pixels:
 // a finger's target.
 constexpr float kFingerLinePixels = 40;
@@ -120,7 +118,9 @@ void InGameLayout::Arrange() {
   items_ = items;
   // Near-square windows too: stacked, the template's fixed heights leave a square window
   // a small scale (the canvas gives such windows a square reference to match).
-  landscape_ = r.width >= kWideFrom * r.height;
+  // The same windows as the canvas's square reference, at least so many times as wide as tall.
+  const float wideFrom = canvas ? canvas->SquareFrom() : Platform::Canvas::kSquareFrom;
+  landscape_ = r.width >= wideFrom * r.height;
   const float fb = static_cast<float>(blocks), fi = static_cast<float>(items);
   const float frame = (fi - 1) * line + 2 * std::ceil(line);
   // Cells of the largest zoom, and never a zoom that makes them smaller; in the window's
