@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { GRID, countPixels, decodePng, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
+import { GRID, countPixels, decodePng, drawnRect, green, openGame, red, settle, startSite, tapDrawn } from './browser.mjs';
 
 const phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
@@ -20,12 +20,7 @@ let site, origin, page;
 
 const rect = (objectPath) => drawnRect(page, objectPath);
 
-async function tap(objectPath, wait = 700) {
-  const r = await rect(objectPath);
-  assert.ok(r, objectPath + ' is drawn');
-  await page.touchscreen.tap(r.cx, r.cy);
-  await settle(wait);
-}
+const tap = (objectPath, wait) => tapDrawn(page, objectPath, wait);
 
 // The stored game as the page's storage holds it (the record's JSON text), or null.
 const stored = () => page.evaluate(() => {

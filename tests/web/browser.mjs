@@ -89,6 +89,14 @@ export async function drawnRect(page, objectPath) {
   }, objectPath);
 }
 
+// A finger's tap on the middle of the object as drawn, then a wait for what it starts.
+export async function tapDrawn(page, objectPath, wait = 700) {
+  const r = await drawnRect(page, objectPath);
+  if (!r) throw new Error(objectPath + ' is not drawn');
+  await page.touchscreen.tap(r.cx, r.cy);
+  await settle(wait);
+}
+
 // Counts the pixels of the object's rectangle in a screenshot that look like test(r, g, b).
 export async function countPixels(page, objectPath, test) {
   const r = await drawnRect(page, objectPath);

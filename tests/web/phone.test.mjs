@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import path from 'node:path';
-import { GRID, countPixels as countIn, drawnRect, green, openGame, red, settle, startSite } from './browser.mjs';
+import { GRID, countPixels as countIn, drawnRect, green, openGame, red, settle, startSite, tapDrawn } from './browser.mjs';
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -44,12 +44,7 @@ async function anyCell(minY = 0) {
   }, GRID, minY);
 }
 
-async function tap(objectPath) {
-  const r = await rect(objectPath);
-  assert.ok(r, objectPath + ' is drawn');
-  await page.touchscreen.tap(r.cx, r.cy);
-  await settle();
-}
+const tap = (objectPath) => tapDrawn(page, objectPath);
 
 before(async () => {
   site = await startSite();

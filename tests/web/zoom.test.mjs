@@ -5,7 +5,7 @@
 // cells are counted in CSS pixels). Run by `bash scripts/web.sh test`.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { GRID, countPixels, drawnRect, green, openGame, settle, startSite } from './browser.mjs';
+import { GRID, countPixels, drawnRect, green, openGame, settle, startSite, tapDrawn } from './browser.mjs';
 
 const UA = 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile';
 const LEVEL3 = 'Main/Root/NewGame/Panel/Levels23/Level3';
@@ -21,12 +21,7 @@ function zoomSuite(deviceScaleFactor) {
 
   const rect = (objectPath) => drawnRect(page, objectPath);
 
-  async function tap(objectPath, wait = 700) {
-    const r = await rect(objectPath);
-    assert.ok(r, objectPath + ' is drawn');
-    await page.touchscreen.tap(r.cx, r.cy);
-    await settle(wait);
-  }
+  const tap = (objectPath, wait) => tapDrawn(page, objectPath, wait);
 
   const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
 

@@ -130,6 +130,23 @@ int InGameFixture::Clicks() const {
   return n;
 }
 
+GameObject* InGameFixture::OpenKeysDialog() {
+  engine->PressKey(Platform::KeyCode::F1);
+  GameObject* dialog = nullptr;
+  for (int i = 0; i < 5 && !(dialog && dialog->ActiveInHierarchy()); ++i) {
+    engine->Step();
+    dialog = engine->GetScene().Find("Main/Root/CommonDialog");
+  }
+  return dialog && dialog->ActiveInHierarchy() ? dialog->Find("Panel") : nullptr;
+}
+
+float InGameFixture::DrawnAlpha(const GameObject* o) {
+  float a = 1;
+  for (; o; o = o->Parent())
+    if (auto* g = o->GetComponent<Platform::WidgetGroup>(); g && g->Enabled()) a *= g->Alpha();
+  return a;
+}
+
 void InGameFixture::WriteContinue(const std::string& bytes) {
   std::ofstream(Dir() / "continue", std::ios::binary) << bytes;
 }

@@ -51,6 +51,10 @@ class InGameFixture : public ::testing::Test {
   // A tap on an object below the current game screen's root ("Footer/Undo").
   bool TapGame(const std::string& path);
   int Clicks() const;
+  // F1, then frames until the keys dialog shows: its panel, or null when it never does.
+  GameObject* OpenKeysDialog();
+  // How opaque an object is drawn: the product of the enabled widget groups above it.
+  static float DrawnAlpha(const GameObject* o);
 
   static std::filesystem::path Dir();
   static void WriteContinue(const std::string& bytes);

@@ -437,18 +437,10 @@ TEST_F(TextSizeTest, ReduceMotionSwitchedInTheMenuHoldsTheNextDialogStill) {
     ASSERT_TRUE(Accessibility::ReducedMotion());
     root->PopChildViewController();
     Settle(40);
-    engine->PressKey(Key::F1);
-    GameObject* dialog = nullptr;
-    for (int i = 0; i < 5 && !(dialog && dialog->ActiveInHierarchy()); ++i) {
-      engine->Step();
-      dialog = engine->GetScene().Find("Main/Root/CommonDialog");
-    }
-    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy());
-    GameObject* panel = dialog->Find("Panel");
+    GameObject* panel = OpenKeysDialog();
+    ASSERT_NE(panel, nullptr);
     engine->Step();
-    float alpha = 1;
-    for (const GameObject* o = panel; o; o = o->Parent())
-      if (auto* g = o->GetComponent<Orvek::Platform::WidgetGroup>(); g && g->Enabled()) alpha *= g->Alpha();
+    const float alpha = DrawnAlpha(panel);
     const Rect first = ScreenOf(*panel);
     Settle(60);
     const Rect last = ScreenOf(*panel);

@@ -21,12 +21,6 @@ class ReducedMotionScreenTest : public InGameFixture {
     Accessibility::SetPlayerReducesMotion(std::nullopt);
     InGameFixture::TearDown();
   }
-  static float Alpha(const GameObject* o) {
-    float a = 1;
-    for (; o; o = o->Parent())
-      if (auto* g = o->GetComponent<Orvek::Platform::WidgetGroup>(); g && g->Enabled()) a *= g->Alpha();
-    return a;
-  }
   static Rect Where(const GameObject& o) {
     return LogicPuzzle::BoardView::ScreenRectOf(*o.GetComponent<Orvek::Platform::RectTransform>());
   }
@@ -37,22 +31,15 @@ TEST_F(ReducedMotionScreenTest, ADialogIsWholeAndInPlaceOnTheFrameAfterItOpens) 
     SCOPED_TRACE(reduced ? "reduced" : "played");
     Accessibility::SetPlayerReducesMotion(reduced);
     StartPlaying();
-    engine->PressKey(Key::F1);
-    GameObject* dialog = nullptr;
-    for (int i = 0; i < 5 && !(dialog && dialog->ActiveInHierarchy()); ++i) {
-      engine->Step();
-      dialog = engine->GetScene().Find("Main/Root/CommonDialog");
-    }
-    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy());
-    GameObject* panel = dialog->Find("Panel");
+    GameObject* panel = OpenKeysDialog();
     ASSERT_NE(panel, nullptr);
     engine->Step();
-    const float alpha = Alpha(panel);
+    const float alpha = DrawnAlpha(panel);
     const Rect at = Where(*panel);
     Settle(60);
     const Rect end = Where(*panel);
     const bool inPlace = at.x == end.x && at.y == end.y && at.width == end.width && at.height == end.height;
-    EXPECT_FLOAT_EQ(Alpha(panel), 1.0f);
+    EXPECT_FLOAT_EQ(DrawnAlpha(panel), 1.0f);
     if (reduced) {
       EXPECT_FLOAT_EQ(alpha, 1.0f);
       EXPECT_TRUE(inPlace) << at.x << "," << at.y << " " << at.width << "x" << at.height << " against " << end.x << ","
