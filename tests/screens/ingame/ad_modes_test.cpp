@@ -14,12 +14,6 @@ namespace Ads = Orvek::Platform::Ads;
 
 class AdModesTest : public InGameFixture {
  protected:
-  void Use(BuildSettings::AdServices services) {
-    BuildSettings s = BuildSettings::Current();
-    s.adServices = services;
-    BuildSettings::SetCurrent(s);
-    s.Apply();
-  }
   GameObject* Placeholder() const { return engine->GetScene().Find(Ads::kPlaceholderViewName); }
   float PlayTime() const {
     return Orvek::Utility::JsonOperation::getFloat(Game()->logicGrid->SerializeDictionary(), "time", 0.0f);
@@ -28,7 +22,7 @@ class AdModesTest : public InGameFixture {
 };
 
 TEST_F(AdModesTest, WithAdsOffHintsAreUnlimitedAndNoCountShows) {
-  Use(BuildSettings::AdServices::Off);
+  UseAds(BuildSettings::AdServices::Off);
   Orvek::Platform::Settings::SetInt("HintCount", 0);
   StartPlaying();
   InGameViewController& game = *Game();
@@ -58,7 +52,7 @@ TEST_F(AdModesTest, WithAdsOffHintsAreUnlimitedAndNoCountShows) {
 }
 
 TEST_F(AdModesTest, AFullScreenPlaceholderTakesTheBackKeyTapsAndTheClock) {
-  Use(BuildSettings::AdServices::Placeholder);
+  UseAds(BuildSettings::AdServices::Placeholder);
   StartPlaying();
   InGameViewController& game = *Game();
   EXPECT_TRUE(HeaderChild("HintCount")->ActiveInHierarchy());

@@ -35,12 +35,6 @@ using Orvek::Utility::JsonOperation;
 
 class HintCardTest : public InGameFixture {
  protected:
-  void UseAds(BuildSettings::AdServices services) {
-    BuildSettings s = BuildSettings::Current();
-    s.adServices = services;
-    BuildSettings::SetCurrent(s);
-    s.Apply();
-  }
   void Press(int code) {
     engine->PressKey(code);
     Settle();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "puzzle/randomizer_xorshift.h"
 #include "screens/ad_util.h"
 #include "screens/binding_color_asset.h"
+#include "screens/board_view.h"
 #include "screens/build_settings.h"
 #include "storage/text_data.h"
 
@@ -128,6 +130,31 @@ int InGameFixture::Clicks() const {
   int n = 0;
   for (const auto& s : engine->PlayedSounds()) n += s.path == "Sounds/click";
   return n;
+}
+
+void InGameFixture::UseAds(LogicPuzzle::BuildSettings::AdServices services) {
+  LogicPuzzle::BuildSettings s = LogicPuzzle::BuildSettings::Current();
+  s.adServices = services;
+  LogicPuzzle::BuildSettings::SetCurrent(s);
+  s.Apply();
+}
+
+float InGameFixture::SmallestLabel() const {
+  float smallest = 1e9f;
+  const LogicPuzzle::BoardView& view = *Game()->View();
+  for (int cat = 0; cat < view.Categories(); ++cat)
+    for (int i = 0; i < view.Items(); ++i)
+      for (GameObject* label : {view.RowLabel(cat, i), view.ColumnLabel(cat, i)}) {
+        auto* text = label ? label->GetComponentInChildren<Platform::TextLabel>(true) : nullptr;
+        if (!text) continue;
+        const Platform::Rect box = text->GetComponent<Platform::RectTransform>()->GetRect();
+        smallest = std::min(smallest, text->FitFontSize(box.width, box.height));
+      }
+  return smallest;
+}
+
+float InGameFixture::Scale() const {
+  return Game()->CEntry->GetComponent<Platform::RectTransform>()->GetCanvas()->ScaleFactor();
 }
 
 GameObject* InGameFixture::OpenKeysDialog() {

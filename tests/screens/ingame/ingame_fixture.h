@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "framework/root_view_controller_manager.h"
 #include "puzzle/logic_grid.h"
+#include "screens/build_settings.h"
 #include "screens/in_game_view_controller.h"
 
 namespace InGameTest {
@@ -51,6 +52,12 @@ class InGameFixture : public ::testing::Test {
   // A tap on an object below the current game screen's root ("Footer/Undo").
   bool TapGame(const std::string& path);
   int Clicks() const;
+  // The game's ad setting from now on (the build's, as a test wants it).
+  static void UseAds(LogicPuzzle::BuildSettings::AdServices services);
+  // The size the smallest item label is drawn at (labels of a group share one), in
+  // layout units; Scale() turns layout units into screen pixels.
+  float SmallestLabel() const;
+  float Scale() const;
   // F1, then frames until the keys dialog shows: its panel, or null when it never does.
   GameObject* OpenKeysDialog();
   // How opaque an object is drawn: the product of the enabled widget groups above it.

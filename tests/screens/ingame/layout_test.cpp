@@ -39,22 +39,6 @@ class LayoutTest : public InGameFixture {
     return InGameViewController::RectRransformToScreenRect(*Cell(p)->GetComponent<RectTransform>());
   }
   LogicPuzzle::InGameLayout& Layout() const { return *Game()->Object()->GetComponent<LogicPuzzle::InGameLayout>(); }
-  // The size the smallest item label is drawn at (labels of a group share one), in
-  // layout units.
-  float SmallestLabel() const {
-    float smallest = 1e9f;
-    const LogicPuzzle::BoardView& view = *Game()->View();
-    for (int cat = 0; cat < view.Categories(); ++cat)
-      for (int i = 0; i < view.Items(); ++i)
-        for (GameObject* label : {view.RowLabel(cat, i), view.ColumnLabel(cat, i)}) {
-          auto* text = label ? label->GetComponentInChildren<Orvek::Platform::TextLabel>(true) : nullptr;
-          if (!text) continue;
-          const Rect box = text->GetComponent<RectTransform>()->GetRect();
-          smallest = std::min(smallest, text->FitFontSize(box.width, box.height));
-        }
-    return smallest;
-  }
-  float Scale() const { return Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor(); }
 };
 
 TEST_F(LayoutTest, WideWindowsPutTheWholeBoardBesideTheClues) {

@@ -94,21 +94,6 @@ class TextSizeTest : public InGameFixture {
     engine->SetScreenSize(pixels);
     Settle(2);
   }
-  float Scale() const { return Game()->CEntry->GetComponent<RectTransform>()->GetCanvas()->ScaleFactor(); }
-  // The size (screen pixels) the smallest item label is drawn at.
-  float SmallestLabel() const {
-    float smallest = 1e9f;
-    const LogicPuzzle::BoardView& view = *Game()->View();
-    for (int cat = 0; cat < view.Categories(); ++cat)
-      for (int i = 0; i < view.Items(); ++i)
-        for (GameObject* label : {view.RowLabel(cat, i), view.ColumnLabel(cat, i)}) {
-          auto* text = label ? label->GetComponentInChildren<TextLabel>(true) : nullptr;
-          if (!text) continue;
-          const Rect box = text->GetComponent<RectTransform>()->GetRect();
-          smallest = std::min(smallest, text->FitFontSize(box.width, box.height));
-        }
-    return smallest * Scale();
-  }
   GameObject* Top() const { return root->GetStackTopViewController()->Object(); }
   // Opens a screen over the game and lets it settle.
   GameObject* Open(const std::string& name) {
@@ -149,7 +134,7 @@ TEST_F(TextSizeTest, EachStepGrowsTheLabelsAndCluesAndTheBoardStillFits) {
 
           // Clue text grows by the factor; labels grow or, held by their cells, stay.
           const float clue = Game()->CEntry->GetComponent<TextLabel>()->FontSize() * Scale();
-          const float label = SmallestLabel();
+          const float label = SmallestLabel() * Scale();
           if (step == 0) firstLabel = label;
           EXPECT_GT(clue, lastClue * 1.1f);
           // (A hair smaller where the titles' room takes a little from cells that hold
